@@ -1,0 +1,75 @@
+#include "apps/railsketch/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace railsketch {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: railsketch [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--seed S]\n"
+           "                  [--screenshot FILE.png] [--record FILE] [--replay FILE] [--dump-store] [--stats]\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--dump-store") {
+            cl.dumpStore = true;
+        } else if (arg == "--stats") {
+            cl.stats = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, cl.frames) || cl.frames < 0) {
+                error = "--frames wants a whole number of frames, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, cl.seed)) {
+                error = "--seed wants a whole number, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(cl.assetsDir)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (arg == "--replay") {
+            if (!value(cl.replay)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(cl.record)) return std::nullopt;
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace railsketch

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace railsketch {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    int frames = -1;  // -1: until the window closes
+    uint32_t seed = 20261222;
+    std::string dataDir;  // empty: the user's data folder
+    std::string assetsDir;  // empty: found next to the executable
+    std::string screenshot;
+    std::string replay;
+    std::string record;
+    bool dumpStore = false;
+    bool stats = false;
+};
+
+// Parses the game's flags; none (and a message) for an unknown flag or a bad value.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
+std::string UsageText();
+
+}  // namespace railsketch

@@ -1,0 +1,3 @@
+#include "apps/railsketch/App.h"
+
+int main(int argc, char** argv) { return railsketch::RunApp(argc, argv); }

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace eng {
+
+enum class StoreValueType { Int, String };
+
+// One stored key as the dump shows it: the value written as text.
+struct StoreEntry {
+    std::string key;
+    StoreValueType type;
+    std::string value;
+
+    bool operator==(const StoreEntry&) const = default;
+};
+
+// The persistent map of string keys to integers or strings, kept in one SQLite file.
+// Writes are held in memory (and seen by reads at once) until Save() commits them all
+// in one transaction, so a crash loses at most what was not saved. A damaged file is
+// moved aside and replaced by a fresh store; when nothing can be written, the store
+// still works in memory and Save() reports false. No call throws. Main thread only.
+class KeyValueStore {
+public:
+    // Location that keeps the store in memory only (tests); Save() still succeeds.
+    static constexpr std::string_view kInMemory = ":memory:";
+
+    // Opens the store at `file` (folders are created), or in memory for kInMemory.
+    explicit KeyValueStore(const std::filesystem::path& file = std::filesystem::path(kInMemory));
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // "$XDG_DATA_HOME/railsketch/prefs.db", else "~/.local/share/railsketch/prefs.db".
+    static std::filesystem::path DefaultPath();
+
+    // Integers are 32-bit for the game and stored in a 64-bit column. A key holding a
+    // string (or a stored value outside the 32-bit range) reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    // A key holding an integer reads as the default.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Commits every write since the last Save in one transaction. False (with a logged
+    // error) when the store cannot be written; the writes then stay pending.
+    bool Save();
+
+    // Every key, sorted by key (byte order), including unsaved writes.
+    std::vector<StoreEntry> Keys() const;
+    // Keys() as lines "KEY<TAB>int<TAB>VALUE" / "KEY<TAB>string<TAB>VALUE"; tabs, line
+    // breaks and backslashes inside keys and values are escaped so each key is one line.
+    std::string DumpText() const;
+
+    // False when the store lives in memory only because its file could not be used.
+    bool IsPersistent() const { return db_ != nullptr; }
+    bool HasUnsavedChanges() const { return clearAllPending_ || !pending_.empty(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    using Value = std::variant<int64_t, std::string>;
+
+    enum class OpenResult { Ok, Damaged, Unusable };
+
+    void Open();
+    OpenResult TryOpen(std::string& problem);
+    bool MoveAside(std::string& problem);
+    void Close();
+    const Value* Find(std::string_view key) const;
+    void Put(std::string_view key, Value value);
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    // The full current view (saved rows plus pending writes), ordered for Keys().
+    std::map<std::string, Value, std::less<>> values_;
+    // Writes since the last Save: a value to store, or none to delete.
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    bool clearAllPending_ = false;
+};
+
+}  // namespace eng
