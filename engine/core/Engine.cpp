@@ -119,7 +119,8 @@ void Engine::RunStarts() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+        if (c && !c->started_ && c->awoken_ && !c->destroyPending_ && !c->gameObject()->IsDestroyPending() &&
+            c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
@@ -356,6 +357,8 @@ void Engine::PerformSceneLoad(const std::string& name) {
     }
     const auto listeners = sceneListeners_;
     for (const auto& [id, fn] : listeners) fn(previous, activeScene_);
+    // A copy that refused to stay (a second singleton) goes before the scene's first frame.
+    FlushDestroyed();
 }
 
 int Engine::AddActiveSceneChangedListener(std::function<void(Scene, Scene)> listener) {
