@@ -85,11 +85,21 @@ std::string Timestamp() {
 void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
 }
@@ -138,12 +148,14 @@ void KeyValueStore::Open() {
 
     std::string problem;
     switch (TryOpen(problem)) {
-        case OpenResult::Ok: return;
+        case OpenResult::Ok:
+            return;
         case OpenResult::Unusable:
             Log::Error("KeyValueStore: cannot open " + where + ": " + problem +
                        "; keeping values in memory only, nothing will be saved");
             return;
-        case OpenResult::Damaged: break;
+        case OpenResult::Damaged:
+            break;
     }
 
     std::string moveProblem;
@@ -176,7 +188,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
     };
     if (rc != SQLITE_OK) return fail(OpenResult::Unusable, ErrorText(db, rc));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    // Only a second copy of the game holds the lock; do not freeze a frame for long.
+    sqlite3_busy_timeout(db, 500);
 
     {
         Statement check(db, "PRAGMA integrity_check");
@@ -197,7 +210,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
     // An empty file becomes a fresh store; anything else must be exactly our table.
     std::vector<std::string> objects;
     {
-        Statement list(db, "SELECT type || ' ' || name FROM sqlite_master WHERE substr(name, 1, 7) <> 'sqlite_'");
+        Statement list(db,
+                       "SELECT type || ' ' || name FROM sqlite_master WHERE substr(name, 1, 7) <> 'sqlite_'");
         if (!list.Ok()) return fail(OpenResult::Damaged, ErrorText(db, list.PrepareCode()));
         while ((rc = sqlite3_step(list.Get())) == SQLITE_ROW) objects.push_back(ColumnText(list.Get(), 0));
         if (rc != SQLITE_DONE) return fail(OpenResult::Damaged, ErrorText(db, rc));
@@ -254,7 +268,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
         }
         const std::string mode = ColumnText(journal.Get(), 0);
         if (file != kInMemory && mode != "wal") {
-            Log::Warning("KeyValueStore: " + file + " keeps the journal mode \"" + mode + "\" instead of WAL");
+            Log::Warning("KeyValueStore: " + file + " keeps the journal mode \"" + mode +
+                         "\" instead of WAL");
         }
     }
     // FULL: a saved write must also survive a power cut, not only a crash.

@@ -1,0 +1,417 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::ReadFile;
+using storage_test::TempDir;
+
+// Runs SQL on the file through a connection of its own; returns the first column of the
+// first row ("" when there is none), or "error: ..." on failure.
+std::string Sql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        result = "error: open";
+    } else {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            result = std::string("error: ") + sqlite3_errmsg(db);
+        } else {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(stmt, 0);
+                result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            } else if (rc != SQLITE_DONE) {
+                result = std::string("error: ") + sqlite3_errmsg(db);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "k" + std::to_string(i).
+std::string Numbered(const char* prefix, int i) {
+    std::string key = prefix;
+    key += std::to_string(i);
+    return key;
+}
+
+std::vector<fs::path> BrokenCopies(const fs::path& file) {
+    std::vector<fs::path> found;
+    const std::string prefix = file.filename().string() + ".broken-";
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+class QuietLog : public ::testing::Test {
+protected:
+    QuietLog() { Log::SetEchoToStderr(false); }
+    ~QuietLog() override { Log::SetEchoToStderr(true); }
+    TempDir dir_;
+    LogCapture log_;
+};
+
+using KeyValueStoreTest = QuietLog;
+
+TEST_F(KeyValueStoreTest, ReadsDefaultsForAbsentKeysAndMismatchedTypes) {
+    KeyValueStore store;
+    EXPECT_EQ(store.GetInt("absent"), 0);
+    EXPECT_EQ(store.GetInt("absent", 7), 7);
+    EXPECT_EQ(store.GetString("absent"), "");
+    EXPECT_EQ(store.GetString("absent", "fallback"), "fallback");
+    EXPECT_FALSE(store.HasKey("absent"));
+
+    store.SetInt("number", -5);
+    store.SetString("text", "ok");
+    EXPECT_EQ(store.GetInt("number", 1), -5);
+    EXPECT_EQ(store.GetString("text"), "ok");
+    EXPECT_EQ(store.GetString("number", "def"), "def");
+    EXPECT_EQ(store.GetInt("text", 3), 3);
+    EXPECT_TRUE(store.HasKey("number"));
+
+    // A later write of the other type replaces the value and its type.
+    store.SetString("number", "now text");
+    EXPECT_EQ(store.GetInt("number", 1), 1);
+    EXPECT_EQ(store.GetString("number"), "now text");
+
+    store.DeleteKey("number");
+    EXPECT_FALSE(store.HasKey("number"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("text"));
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(KeyValueStoreTest, ReopenSeesSavedWritesOnly) {
+    const fs::path file = dir_ / "nested/folder/prefs.db";
+    {
+        KeyValueStore store(file);
+        ASSERT_TRUE(store.IsPersistent());
+        store.SetInt("TOTAL_COIN", INT_MAX);
+        store.SetInt("low", INT_MIN);
+        store.SetString("Sound_State_Data", "true");
+        store.SetString("名前", "ステージ\t01");
+        store.SetInt("doomed", 1);
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+
+        store.SetInt("TOTAL_COIN", 5);
+        store.SetInt("unsaved", 1);
+        store.DeleteKey("doomed");
+    }
+    EXPECT_EQ(Sql(file, "PRAGMA journal_mode"), "wal");
+    KeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("TOTAL_COIN"), INT_MAX);
+    EXPECT_EQ(store.GetInt("low"), INT_MIN);
+    EXPECT_EQ(store.GetString("Sound_State_Data"), "true");
+    EXPECT_EQ(store.GetString("名前"), "ステージ\t01");
+    EXPECT_FALSE(store.HasKey("unsaved"));
+    EXPECT_TRUE(store.HasKey("doomed"));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(KeyValueStoreTest, DeletesReachTheFileWithTheNextSave) {
+    const fs::path file = dir_ / "prefs.db";
+    {
+        KeyValueStore store(file);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        ASSERT_TRUE(store.Save());
+        store.DeleteAll();
+        store.SetInt("b", 20);  // written again after the wipe, in the same batch
+        store.SetString("d", "new");
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("d");
+        ASSERT_TRUE(store.Save());
+    }
+    KeyValueStore store(file);
+    EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"b", StoreValueType::Int, "20"}}));
+}
+
+TEST_F(KeyValueStoreTest, KeysAreSortedAndDumpedOnePerLine) {
+    KeyValueStore store;
+    store.SetInt("b", 2);
+    store.SetString("A", "x y");
+    store.SetInt("10", -1);
+    store.SetString("9", "tab\there\nline");
+    EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"10", StoreValueType::Int, "-1"},
+                                                     {"9", StoreValueType::String, "tab\there\nline"},
+                                                     {"A", StoreValueType::String, "x y"},
+                                                     {"b", StoreValueType::Int, "2"}}));
+    EXPECT_EQ(store.DumpText(), "10\tint\t-1\n9\tstring\ttab\\there\\nline\nA\tstring\tx y\nb\tint\t2\n");
+}
+
+TEST_F(KeyValueStoreTest, StoredValueBeyond32BitsReadsAsDefault) {
+    const fs::path file = dir_ / "prefs.db";
+    { KeyValueStore store(file); }
+    ASSERT_EQ(Sql(file, "INSERT INTO prefs (key, int_value) VALUES ('big', 5000000000)"), "");
+    KeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("big", -1), -1);
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "5000000000"));
+    EXPECT_EQ(store.Keys(), (std::vector<StoreEntry>{{"big", StoreValueType::Int, "5000000000"}}));
+}
+
+TEST_F(KeyValueStoreTest, FailedSaveKeepsWritesPendingForTheNextSave) {
+    const fs::path file = dir_ / "prefs.db";
+    KeyValueStore store(file);
+    store.SetInt("coins", 10);
+
+    // Another connection holding the write lock makes the commit fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetInt("coins"), 10);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(Sql(file, "SELECT int_value FROM prefs WHERE key = 'coins'"), "10");
+}
+
+// The child saves a first batch, writes more without saving and is killed; only the
+// saved batch may survive, in a store that opens cleanly.
+TEST_F(KeyValueStoreTest, KilledProcessLosesOnlyUnsavedWrites) {
+    const fs::path file = dir_ / "prefs.db";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        KeyValueStore store(file);
+        for (int i = 0; i < 50; ++i) store.SetInt(Numbered("saved", i), i);
+        store.SetString("name", "first");
+        const bool saved = store.Save();
+        store.SetInt("saved0", 999);
+        store.SetInt("unsaved", 1);
+        store.DeleteKey("saved1");
+        store.SetString("name", "second");
+        const char status = saved ? 'y' : 'n';
+        if (write(ready[1], &status, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char status = 0;
+    const bool told = read(ready[0], &status, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int waitStatus = 0;
+    ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(status, 'y');
+    ASSERT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL);
+
+    EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
+    KeyValueStore store(file);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(store.GetInt(Numbered("saved", i), -1), i);
+    EXPECT_EQ(store.GetString("name"), "first");
+    EXPECT_FALSE(store.HasKey("unsaved"));
+    EXPECT_EQ(store.Keys().size(), 51u);
+}
+
+// Killed while saving batch after batch, the store holds one whole batch, never a mix.
+TEST_F(KeyValueStoreTest, KilledDuringSavesLeavesOneWholeBatch) {
+    const fs::path file = dir_ / "prefs.db";
+    constexpr int kKeys = 200;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        KeyValueStore store(file);
+        for (int batch = 1;; ++batch) {
+            for (int i = 0; i < kKeys; ++i) store.SetInt(Numbered("k", i), batch);
+            if (!store.Save()) _exit(2);
+            if (batch == 1 && write(ready[1], "y", 1) != 1) _exit(2);
+        }
+    }
+    close(ready[1]);
+    char status = 0;
+    const bool told = read(ready[0], &status, 1) == 1;
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    kill(child, SIGKILL);
+    int waitStatus = 0;
+    ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
+    ASSERT_TRUE(told);
+    ASSERT_TRUE(WIFSIGNALED(waitStatus));
+
+    EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
+    KeyValueStore store(file);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    const int batch = store.GetInt("k0", -1);
+    EXPECT_GE(batch, 1);
+    for (int i = 1; i < kKeys; ++i) ASSERT_EQ(store.GetInt(Numbered("k", i), -1), batch) << "key k" << i;
+}
+
+struct DamageCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void WriteGarbage(const fs::path& file) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "this is not a database\n";
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+void WriteForeignDatabase(const fs::path& file) {
+    Sql(file, "CREATE TABLE scores (name TEXT, points INTEGER)");
+}
+
+void WriteFutureVersion(const fs::path& file) {
+    { KeyValueStore store(file); }
+    Sql(file, "PRAGMA user_version = 7");
+}
+
+void WriteCorruptPages(const fs::path& file) {
+    {
+        KeyValueStore store(file);
+        for (int i = 0; i < 400; ++i) store.SetString(Numbered("key", i), std::string(200, 'v'));
+        store.Save();
+    }
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(4096 * 2);
+    const std::string junk(4096, '\xAB');
+    io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+class DamagedStoreTest : public QuietLog, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndReplacedByAFreshStore) {
+    const fs::path file = dir_ / "prefs.db";
+    GetParam().make(file);
+    const std::string original = ReadFile(file);
+    ASSERT_FALSE(original.empty());
+    log_.Clear();
+    {
+        KeyValueStore store(file);
+        EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log_.Contains(LogLevel::Error, "moved it to"));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.Keys().empty());
+        store.SetInt("STAGE_NUM", 4);
+        EXPECT_TRUE(store.Save());
+    }
+    const std::vector<fs::path> copies = BrokenCopies(file);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), original);
+
+    log_.Clear();
+    KeyValueStore reopened(file);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_EQ(reopened.GetInt("STAGE_NUM"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
+                         ::testing::Values(DamageCase{"Garbage", WriteGarbage},
+                                           DamageCase{"ForeignDatabase", WriteForeignDatabase},
+                                           DamageCase{"FutureVersion", WriteFutureVersion},
+                                           DamageCase{"CorruptPages", WriteCorruptPages}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void ExpectWorksInMemoryOnly(KeyValueStore& store, const LogCapture& log) {
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    store.SetInt("coins", 3);
+    store.SetString("name", "x");
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    EXPECT_EQ(store.GetString("name"), "x");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_EQ(store.GetInt("coins"), 3);
+}
+
+TEST_F(KeyValueStoreTest, FolderThatCannotBeCreatedKeepsTheStoreInMemory) {
+    // A regular file where a folder should be stops even root.
+    dir_.Write("blocker", "x");
+    KeyValueStore store(dir_ / "blocker/sub/prefs.db");
+    ExpectWorksInMemoryOnly(store, log_);
+}
+
+TEST_F(KeyValueStoreTest, FileThatCannotBeCreatedKeepsTheStoreInMemory) {
+    KeyValueStore store("/proc/self/railsketch-prefs.db");
+    ExpectWorksInMemoryOnly(store, log_);
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyFolderKeepsTheStoreInMemory) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop writes";
+    const fs::path folder = dir_ / "locked";
+    fs::create_directories(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    {
+        KeyValueStore store(folder / "prefs.db");
+        ExpectWorksInMemoryOnly(store, log_);
+    }
+    chmod(folder.c_str(), 0700);
+
+    // A saved store whose file turned read-only keeps its values for the run.
+    const fs::path file = dir_ / "prefs.db";
+    {
+        KeyValueStore store(file);
+        store.SetInt("STAGE_NUM", 6);
+        ASSERT_TRUE(store.Save());
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0400), 0);
+    log_.Clear();
+    KeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("STAGE_NUM"), 6);
+    ExpectWorksInMemoryOnly(store, log_);
+}
+
+using PlayerPrefsTest = QuietLog;
+
+TEST_F(PlayerPrefsTest, ForwardsToTheCurrentStore) {
+    KeyValueStore store(dir_ / "prefs.db");
+    PlayerPrefs::SetStore(&store);
+    PlayerPrefs::SetInt("TOTAL_COIN", 12);
+    PlayerPrefs::SetString("Vibration_State", "false");
+    EXPECT_EQ(store.GetInt("TOTAL_COIN"), 12);
+    EXPECT_EQ(PlayerPrefs::GetString("Vibration_State", "true"), "false");
+    EXPECT_TRUE(PlayerPrefs::HasKey("TOTAL_COIN"));
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+
+    PlayerPrefs::SetStore(nullptr);
+    EXPECT_FALSE(PlayerPrefs::HasKey("TOTAL_COIN"));
+    PlayerPrefs::SetInt("fallback", 1);
+    EXPECT_FALSE(store.HasKey("fallback"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("fallback"));
+}
+
+}  // namespace
+}  // namespace eng
