@@ -57,7 +57,7 @@ protected:
         eng::Log::SetEchoToStderr(true);
     }
 
-    storage_test::TempDir dir_;
+    test::TempDir dir_;
     fs::path previousRoot_;
     LogCapture log_;
 };

@@ -7,13 +7,13 @@
 #include <string>
 #include <system_error>
 
-namespace storage_test {
+namespace test {
 
 // A fresh folder under /tmp, removed with everything in it when the test ends.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "railsketch-storage-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "railsketch-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~TempDir() {
@@ -43,4 +43,4 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-}  // namespace storage_test
+}  // namespace test

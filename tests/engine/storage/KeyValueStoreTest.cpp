@@ -19,8 +19,8 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-using storage_test::ReadFile;
-using storage_test::TempDir;
+using test::ReadFile;
+using test::TempDir;
 
 // Runs SQL on the file through a connection of its own; returns the first column of the
 // first row ("" when there is none), or "error: ..." on failure.

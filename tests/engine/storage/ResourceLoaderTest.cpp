@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-using storage_test::TempDir;
+using test::TempDir;
 
 // An asset root of its own with a secret file beside it, outside the root.
 class ResourceTest : public ::testing::Test {
