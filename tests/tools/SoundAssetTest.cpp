@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/sfx/lib/SoundBank.h"
+
+namespace {
+
+using assetgen::SoundBank;
+using assetgen::WavFile;
+
+const std::filesystem::path kSeDir = "assets/Audio/SE";
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Expected {
+    const char* name;
+    double minSeconds;
+    double maxSeconds;
+    bool loop;
+};
+
+// The game's sound effect list with the lengths each sound is meant to have.
+const Expected kSounds[] = {
+    {"puyon1", 0.05, 0.5, false},
+    {"cancel2", 0.05, 0.6, false},
+    {"decision24", 0.8, 2.5, false},
+    {"bubble_burst1", 0.1, 1.0, false},
+    {"kira1", 0.3, 1.5, false},
+    {"strike1", 0.2, 1.5, false},
+    {"stupid6", 0.2, 1.5, false},
+    {"decision26", 0.3, 1.5, false},
+    {"cursor7", 0.03, 0.07, false},
+    {"decision22", 0.1, 0.8, false},
+    {"hero1", 0.8, 2.5, false},
+    {"train_horn_c1", 1.0, 1.5, false},
+    {"locomotive_whistle2", 1.2, 1.8, false},
+    {"train_loop_01", 1.8, 2.2, true},
+    {"train_loop_02", 1.8, 2.2, true},
+    {"train_loop_03", 1.8, 2.2, true},
+    {"train_loop_04", 1.8, 2.2, true},
+    {"train_driving2", 6.0, 8.0, false},
+};
+
+double Dbfs(int sample) { return 20.0 * std::log10(std::abs(sample) / 32768.0); }
+
+TEST(SoundAssetTest, EveryEffectIsACleanMonoClipOfItsLength) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.name);
+        const auto wav = WavFile::Decode(ReadBytes(kSeDir / (std::string(e.name) + ".wav")));
+        ASSERT_TRUE(wav.has_value());
+        EXPECT_EQ(wav->channels, 1);
+        EXPECT_EQ(wav->sampleRate, 44100);
+        EXPECT_EQ(wav->bitsPerSample, 16);
+        const double seconds = static_cast<double>(wav->samples.size()) / wav->sampleRate;
+        EXPECT_GE(seconds, e.minSeconds);
+        EXPECT_LE(seconds, e.maxSeconds);
+
+        int peak = 0;
+        for (int16_t s : wav->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_NEAR(Dbfs(peak), -3.0, 0.5);
+
+        // Both ends close to silence: no click when a clip starts, ends or wraps round.
+        const int first = wav->samples.front();
+        const int last = wav->samples.back();
+        EXPECT_LT(std::abs(first), 650);
+        EXPECT_LT(std::abs(last), 650);
+        if (e.loop) {
+            EXPECT_LT(std::abs(last - first), 330);
+        } else {
+            for (size_t i = 0; i < 20; ++i) {
+                EXPECT_LT(std::abs(wav->samples[i]), 2000) << "sample " << i;
+                EXPECT_LT(std::abs(wav->samples[wav->samples.size() - 1 - i]), 2000) << "sample -" << i;
+            }
+        }
+    }
+}
+
+TEST(SoundAssetTest, CommittedClipsAreWhatTheGeneratorWrites) {
+    ASSERT_EQ(SoundBank::All().size(), std::size(kSounds));
+    uintmax_t totalBytes = 0;
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.name);
+        const auto* spec = SoundBank::Find(e.name);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(spec->loop, e.loop);
+        const WavFile fresh = SoundBank::Render(*spec);
+        EXPECT_EQ(fresh.Encode(), SoundBank::Render(*spec).Encode()) << "two renders differ";
+        const std::filesystem::path path = kSeDir / (std::string(e.name) + ".wav");
+        const auto committed = WavFile::Decode(ReadBytes(path));
+        ASSERT_TRUE(committed.has_value());
+        ASSERT_EQ(committed->samples.size(), fresh.samples.size());
+        // One step of slack: another maths library may round a sample the other way.
+        size_t off = 0;
+        for (size_t i = 0; i < fresh.samples.size(); ++i)
+            if (std::abs(committed->samples[i] - fresh.samples[i]) > 1) ++off;
+        EXPECT_EQ(off, 0u) << "rerun tools/generate_assets.sh";
+        totalBytes += std::filesystem::file_size(path);
+    }
+    EXPECT_LT(totalBytes, 5u * 1024u * 1024u);
+}
+
+TEST(SoundAssetTest, WavDecodeRejectsWhatIsNotPcm) {
+    WavFile wav;
+    wav.samples = {0, 1000, -1000, 0};
+    std::vector<uint8_t> bytes = wav.Encode();
+    const auto back = WavFile::Decode(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->samples, wav.samples);
+
+    std::vector<uint8_t> notPcm = bytes;
+    notPcm[20] = 3;  // format tag: IEEE float
+    EXPECT_FALSE(WavFile::Decode(notPcm).has_value());
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 46);
+    EXPECT_FALSE(WavFile::Decode(cut).has_value());
+    EXPECT_FALSE(WavFile::Decode({}).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Rebuilds the asset generators and rewrites their outputs: assets/Audio/SE/*.wav,
+# assets/Image/**.png and assets/Image/README.md. The outputs are committed; never
+# edit them by hand, change the generator and rerun this.
+# BUILD_DIR may be set to build elsewhere (default: build-tools in the repository).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${BUILD_DIR:-$root/build-tools}"
+
+cmake -S "$root" -B "$build_dir" -G Ninja >/dev/null
+cmake --build "$build_dir" --target sfxgen spritegen
+
+# Files the generators no longer write must not linger. Sprites are removed by the
+# list of the previous run, so images from elsewhere under assets/Image stay.
+rm -f "$root"/assets/Audio/SE/*.wav
+readme="$root/assets/Image/README.md"
+if [[ -f "$readme" ]]; then
+  sed -n 's/^- `\([^`]*\.png\)`.*/\1/p' "$readme" | while read -r sprite; do
+    rm -f "$root/assets/Image/$sprite"
+  done
+fi
+
+"$build_dir/bin/sfxgen" "$root/assets" >/dev/null
+"$build_dir/bin/spritegen" "$root/assets" >/dev/null
+mkdir -p "$root/assets/Audio/BGM"
+touch "$root/assets/Audio/BGM/.gitkeep"
+
+echo "sounds:  $(find "$root/assets/Audio/SE" -name '*.wav' | wc -l) files, $(du -sh "$root/assets/Audio/SE" | cut -f1)"
+echo "sprites: $(find "$root/assets/Image" -name '*.png' | wc -l) files, $(du -sh "$root/assets/Image" | cut -f1)"

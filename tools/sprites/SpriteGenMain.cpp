@@ -1,0 +1,41 @@
+// Writes every sprite under <out>/Image/ and the list of them to <out>/Image/README.md.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/sprites/lib/SpriteBank.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const void* data, size_t size) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) {
+        std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: spritegen <asset root>\n");
+        return 2;
+    }
+    const std::filesystem::path root = std::filesystem::path(argv[1]) / "Image";
+    for (const assetgen::SpriteSpec& spec : assetgen::SpriteBank::All()) {
+        const std::vector<uint8_t> bytes = assetgen::SpriteBank::Render(spec).Encode();
+        if (bytes.empty()) {
+            std::fprintf(stderr, "spritegen: cannot encode %s\n", spec.path.c_str());
+            return 1;
+        }
+        if (!WriteFile(root / spec.path, bytes.data(), bytes.size())) return 1;
+        std::printf("%s %zu bytes\n", (root / spec.path).c_str(), bytes.size());
+    }
+    const std::string readme = assetgen::SpriteBank::Readme();
+    return WriteFile(root / "README.md", readme.data(), readme.size()) ? 0 : 1;
+}

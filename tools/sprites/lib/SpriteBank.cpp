@@ -1,0 +1,46 @@
+#include "tools/sprites/lib/SpriteBank.h"
+
+#include <algorithm>
+
+#include "tools/sprites/lib/SpriteRecipes.h"
+
+namespace assetgen {
+
+const std::vector<SpriteSpec>& SpriteBank::All() {
+    static const std::vector<SpriteSpec> sprites = [] {
+        std::vector<SpriteSpec> all;
+        for (auto group :
+             {recipes::UiSprites, recipes::DigitSprites, recipes::IconSprites, recipes::ParticleSprites}) {
+            std::vector<SpriteSpec> part = group();
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }();
+    return sprites;
+}
+
+const SpriteSpec* SpriteBank::Find(std::string_view path) {
+    const auto& all = All();
+    const auto it =
+        std::find_if(all.begin(), all.end(), [path](const SpriteSpec& s) { return s.path == path; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+PngImage SpriteBank::Render(const SpriteSpec& spec) {
+    Canvas canvas(spec.width, spec.height);
+    spec.draw(canvas);
+    return {spec.width, spec.height, canvas.ToRgba8()};
+}
+
+std::string SpriteBank::Readme() {
+    std::string text =
+        "# Generated sprites\n\n"
+        "Drawn by `tools/sprites` (run `tools/generate_assets.sh`); do not edit these files by hand.\n"
+        "White parts are meant to be tinted where the game colours a sprite.\n\n";
+    for (const SpriteSpec& s : All())
+        text += "- `" + s.path + "` (" + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                "): " + s.description + "\n";
+    return text;
+}
+
+}  // namespace assetgen
