@@ -12,7 +12,7 @@ class Camera;
 
 struct UiVertex {
     Vector3 position;  // canvas space: pixels of the canvas, y up, origin bottom left
-    Vector2 uv;
+    Vector2 uv;        // (0, 0) the bottom-left corner of the image, as Sprite::UvRect gives
     Vector4 color;
 };
 
@@ -35,7 +35,8 @@ struct UiDrawBatch {
     std::vector<Quad> quads;
 };
 
-// Every batch of one frame; the UI system clears and refills it before rendering.
+// Every batch of one frame; the UI system clears and refills it before rendering and
+// hands it over with RenderSystem::SetUiDrawList.
 struct UiDrawList {
     std::vector<UiDrawBatch> batches;
 };
