@@ -1,10 +1,21 @@
 #include "apps/railsketch/App.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "apps/railsketch/CommandLine.h"
+#include "apps/railsketch/FrameStats.h"
 #include "engine/core/Core.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/storage/AssetPaths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -13,6 +24,8 @@
 namespace railsketch {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::filesystem::path StorePath(const CommandLine& options) {
     if (options.dataDir.empty()) return eng::KeyValueStore::DefaultPath();
@@ -25,15 +38,126 @@ struct StoreBinding {
     ~StoreBinding() { eng::PlayerPrefs::SetStore(nullptr); }
 };
 
-int RunHeadless(const CommandLine& options) {
+// Scripted touches in, recorded touches out: the same inputs give the same frames.
+class InputTape {
+public:
+    bool Begin(const CommandLine& options) {
+        if (!options.replay.empty()) {
+            auto script = eng::InputScript::Load(options.replay);
+            if (!script) {
+                std::fprintf(stderr, "railsketch: cannot replay '%s' (see the log above)\n", options.replay.c_str());
+                return false;
+            }
+            eng::Input::SetScript(*script);
+        }
+        recordTo_ = options.record;
+        if (!recordTo_.empty()) eng::Input::StartRecording();
+        return true;
+    }
+    void End() {
+        if (recordTo_.empty()) return;
+        if (!eng::Input::StopRecording().Save(recordTo_)) {
+            std::fprintf(stderr, "railsketch: could not write the recording to '%s'\n", recordTo_.c_str());
+        }
+        recordTo_.clear();
+    }
+
+private:
+    std::string recordTo_;
+};
+
+eng::EngineOptions MakeEngineOptions(const CommandLine& options, bool headless) {
     eng::EngineOptions engineOptions;
-    engineOptions.headless = true;
+    engineOptions.headless = headless;
     engineOptions.seed = options.seed;
-    eng::Engine engine(engineOptions);
+    return engineOptions;
+}
+
+int RunHeadless(const CommandLine& options) {
+    // A screenshot needs a GPU context; without one the frames still run.
+    std::unique_ptr<eng::OffscreenContext> offscreen;
+    if (!options.screenshot.empty()) {
+        std::string error;
+        offscreen = eng::OffscreenContext::Create(720, 1280, &error);
+        if (!offscreen) {
+            std::fprintf(stderr, "railsketch: no GL available for --screenshot (%s); running the frames anyway\n",
+                         error.c_str());
+        }
+    }
+    eng::Engine engine(MakeEngineOptions(options, offscreen == nullptr));
+    if (offscreen) offscreen->Attach(engine);
     RegisterGameContent(engine);
+    InputTape tape;
+    if (!tape.Begin(options)) return 1;
     engine.Boot("TitleScene");
-    for (int i = 0; i < options.frames && !engine.quitRequested(); ++i) engine.Step();
+    const int frames = options.frames < 0 ? 1 : options.frames;
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step();
+    tape.End();
+    int code = 0;
+    if (offscreen && !engine.GetSystem<eng::RenderSystem>().SaveFramePng(options.screenshot)) {
+        std::fprintf(stderr, "railsketch: could not write the screenshot '%s'\n", options.screenshot.c_str());
+        code = 1;
+    }
     engine.Quit();
+    return code;
+}
+
+// Mouse and finger positions arrive in window points; the game reads drawable pixels.
+void UpdateInputMapping(const eng::Window& window) {
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(window.sdlWindow(), &pointsW, &pointsH);
+    const eng::Vector2 pixels = window.drawableSize();
+    const float scale = pointsW > 0 ? pixels.x / static_cast<float>(pointsW) : 1.0f;
+    eng::Input::SetWindowToScreenTransform(1.0f / scale, eng::Vector2(0, 0));
+    eng::Input::SetWindowSize(pointsW, pointsH);
+}
+
+int RunWindowed(const CommandLine& options) {
+    std::string error;
+    eng::EngineOptions engineOptions = MakeEngineOptions(options, false);
+    eng::Engine engine(engineOptions);
+    auto window = eng::Window::Create(eng::WindowOptions{}, &error);
+    if (!window) {
+        std::fprintf(stderr, "railsketch: cannot open a window: %s\n(use --headless to run without one)\n",
+                     error.c_str());
+        return 1;
+    }
+    window->Attach(engine);
+    window->AddEventListener([&window](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            UpdateInputMapping(*window);
+        }
+        eng::Input::HandleSdlEvent(event);
+    });
+    UpdateInputMapping(*window);
+    RegisterGameContent(engine);
+    InputTape tape;
+    if (!tape.Begin(options)) return 1;
+    engine.Boot("TitleScene");
+
+    FrameStats stats;
+    auto last = Clock::now();
+    int64_t frame = 0;
+    while (!engine.quitRequested() && window->PollEvents()) {
+        if (options.frames >= 0 && frame >= options.frames) break;
+        const auto now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (frame > 0) stats.Add(dt);
+        engine.Step(frame == 0 ? engine.options().frameSeconds : dt);
+        window->Swap();
+        ++frame;
+        // Without vsync, hold the frame rate the game asked for.
+        const int fps = eng::Time::TargetFrameRate();
+        if (fps > 0 && !options.stats) {
+            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    tape.End();
+    if (!options.screenshot.empty()) engine.GetSystem<eng::RenderSystem>().SaveFramePng(options.screenshot);
+    engine.Quit();
+    if (options.stats) std::printf("%s\n", stats.Summary().c_str());
     return 0;
 }
 
@@ -56,6 +180,9 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         eng::AssetPaths::SetAssetRoot(options->assetsDir);
+    } else if (!std::filesystem::is_directory(eng::AssetPaths::LocateDefaultRoot())) {
+        // A build folder outside the checkout still finds the checkout's assets.
+        eng::AssetPaths::SetAssetRoot(RAILSKETCH_SOURCE_ASSETS);
     }
 
     eng::KeyValueStore store(StorePath(*options));
@@ -65,13 +192,7 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
 
-    int code = 0;
-    if (options->headless) {
-        code = RunHeadless(*options);
-    } else {
-        std::fprintf(stderr, "railsketch: no window backend in this build yet; run with --headless\n");
-        code = 1;
-    }
+    const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);
     // Quitting flushes the store.
     store.Save();
     return code;

@@ -1,8 +1,14 @@
 #include "src/content/GameContent.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderDemoScene.h"
+#include "engine/ui/UiDemoScene.h"
 
 void RegisterGameContent(eng::Engine& engine) {
-    // The title scene hosts the game's screens; it starts empty until they exist.
-    engine.RegisterScene("TitleScene", [] {});
+    // Until the title screen exists, the title scene shows the engine's demo: 3D
+    // meshes, rails, a line, a sprite, particles and a UI with a button to press.
+    engine.RegisterScene("TitleScene", [] {
+        eng::BuildRenderDemoScene();
+        eng::BuildUiDemoScene();
+    });
 }

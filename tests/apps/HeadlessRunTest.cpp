@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/render/ImageFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,6 +35,24 @@ TEST(HeadlessRunTest, BadArgumentsAreAUsageError) {
     EXPECT_NE(out.find("--frames"), std::string::npos);
     EXPECT_EQ(RunGame("--bogus", &out), 2);
     EXPECT_NE(out.find("unknown option"), std::string::npos);
+}
+
+TEST(HeadlessRunTest, ScreenshotIsAPortraitFrameOfTheScene) {
+    test::TempDir dir;
+    const std::string png = (dir.Path() / "shot.png").string();
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --frames 30 --screenshot " + png + " --data-dir " + dir.Path().string(), &out), 0);
+    if (out.find("no GL available") != std::string::npos) GTEST_SKIP() << out;
+    auto image = eng::ImageFile::LoadPng(png);
+    ASSERT_TRUE(image) << out;
+    EXPECT_EQ(image->width(), 720);
+    EXPECT_EQ(image->height(), 1280);
+    // The frame is drawn, not blank: the sky-blue title band and the green ground.
+    const eng::Vector4 top = image->GetPixel(20, 20);
+    const eng::Vector4 ground = image->GetPixel(20, 1000);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
 }
 
 }  // namespace
