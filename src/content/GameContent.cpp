@@ -3,8 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDemoScene.h"
 #include "engine/ui/UiDemoScene.h"
+#include "src/common/GameLayers.h"
+#include "src/content/SystemTemplates.h"
 
 void RegisterGameContent(eng::Engine& engine) {
+    GameLayers::Register();
+    RegisterSystemTemplates(engine);
     // Until the title screen exists, the title scene shows the engine's demo: 3D
     // meshes, rails, a line, a sprite, particles and a UI with a button to press.
     engine.RegisterScene("TitleScene", [] {
