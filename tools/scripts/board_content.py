@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the board content: the tile catalogue, the stage maps, the stage table, the
-stage backgrounds and the field-item layouts, and checks every stage with a route model
+stage backgrounds and the field-item layouts (and one winning drawing per stage for the
+board tests), and checks every stage with a route model
 built from the same tile geometry (ports at the tracks' end points, the drawn lines as
 anchor-to-anchor links).
 
@@ -291,7 +292,7 @@ def route(stage, owner, drawing, start, direction, goal):
             b = line_here[0][1] if line_here[0][0] == a else line_here[0][0]
             pa, pb = okind.anchors[a][1], okind.anchors[b][1]
             length = math.dist(pa, pb)
-            segments.append((("line", oc, orow, tuple(sorted((a, b)))), d, d + length))
+            segments.append((("line", oc, orow, tuple(sorted((a, b)))), d, d + length, a))
             d += length
             exit_port = okind.anchors[b][0]
         else:
@@ -317,56 +318,75 @@ SPEED = 10.0
 MARGIN = 1.0  # seconds kept free between two trains on one resource
 
 
-def occupancy(segments, outcome):
-    """resource -> [t_from, t_to] for one train (worst case over the cargo lag)."""
-    occ = {}
-    end = segments[-1][2]
-    for res, d_in, d_out in segments:
-        t_from = max(0.0, d_in - CAR) / SPEED
-        t_to = (d_out + LAG[1] + CAR) / SPEED
-        if outcome == "arrives" and d_out >= end - LAG[1] - CAR:
-            t_to = math.inf  # the arrived train stands here
-        prev = occ.get(res)
-        occ[res] = (min(prev[0], t_from), max(prev[1], t_to)) if prev else (t_from, t_to)
-    return occ
+def point_times(d, end, outcome):
+    """When one train covers the point at route distance d (worst case over the lag)."""
+    t_from = max(0.0, d - CAR) / SPEED
+    t_to = (d + LAG[1] + CAR) / SPEED
+    if outcome == "arrives" and d >= end - LAG[1] - CAR:
+        t_to = math.inf  # the arrived train stands over it
+    return t_from, t_to
 
 
-def segments_cross(stage, res_a, res_b):
-    """Do two drawn lines of the same draw area cross (as straight strokes)?"""
-    if res_a[:3] != res_b[:3]:
-        return False
-    kind = stage.tile_at(res_a[1], res_a[2])
-    (a1, a2), (b1, b2) = res_a[3], res_b[3]
-    p1, p2 = kind.anchors[a1][1], kind.anchors[a2][1]
-    q1, q2 = kind.anchors[b1][1], kind.anchors[b2][1]
-
-    def orient(a, b, c):
-        v = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
-        return (v > 1e-9) - (v < -1e-9)
-
-    return orient(p1, p2, q1) * orient(p1, p2, q2) < 0 and orient(q1, q2, p1) * orient(q1, q2, p2) < 0
+def line_points(stage, res):
+    kind = stage.tile_at(res[1], res[2])
+    a, b = res[3]
+    return kind.anchors[a][1], kind.anchors[b][1]
 
 
-def shared(stage, res_a, res_b):
-    if res_a == res_b:
-        return True
-    if res_a[0] == "cross" and res_b[0] == "cross" and res_a[1:3] == res_b[1:3]:
-        return True  # the two tracks of a crossing meet in its middle
-    if res_a[0] == "line" and res_b[0] == "line":
-        return segments_cross(stage, res_a, res_b)
-    return False
+def intersection(p1, p2, q1, q2):
+    """Fractions along p and q where two strokes cross, or None."""
+    r = (p2[0] - p1[0], p2[1] - p1[1])
+    s = (q2[0] - q1[0], q2[1] - q1[1])
+    den = r[0] * s[1] - r[1] * s[0]
+    if abs(den) < 1e-9:
+        return None
+    qp = (q1[0] - p1[0], q1[1] - p1[1])
+    t = (qp[0] * s[1] - qp[1] * s[0]) / den
+    u = (qp[0] * r[1] - qp[1] * r[0]) / den
+    if 1e-9 < t < 1 - 1e-9 and 1e-9 < u < 1 - 1e-9:
+        return t, u
+    return None
+
+
+def meeting_points(stage, seg_a, seg_b):
+    """Route distances (on a, on b) of the places where two segments meet, or 'same'
+    when the two trains would share a piece of track."""
+    ra, da_in, da_out = seg_a[:3]
+    rb, db_in, db_out = seg_b[:3]
+    if ra == rb:
+        return "same"
+    if ra[0] == "cross" and rb[0] == "cross" and ra[1:3] == rb[1:3]:
+        return [(da_in + HALF, db_in + HALF)]  # the tracks of a crossing meet in its middle
+    if ra[0] == "line" and rb[0] == "line" and ra[1:3] == rb[1:3]:
+        if set(ra[3]) & set(rb[3]):
+            return "same"
+        pa, pb = line_points(stage, ra), line_points(stage, rb)
+        # A segment runs from the anchor where the train entered.
+        hit = intersection(pa[0], pa[1], pb[0], pb[1])
+        if not hit:
+            return []
+        ta, tb = hit
+        fa = ta if seg_a[3] == ra[3][0] else 1 - ta
+        fb = tb if seg_b[3] == rb[3][0] else 1 - tb
+        return [(da_in + fa * (da_out - da_in), db_in + fb * (db_out - db_in))]
+    return []
 
 
 def conflicts(stage, runs):
     out = []
     for (i, (oa, sa)), (j, (ob, sb)) in itertools.combinations(enumerate(runs), 2):
-        occ_a, occ_b = occupancy(sa, oa), occupancy(sb, ob)
-        for ra, (fa, ta) in occ_a.items():
-            for rb, (fb, tb) in occ_b.items():
-                if not shared(stage, ra, rb):
+        end_a, end_b = sa[-1][2], sb[-1][2]
+        for seg_a in sa:
+            for seg_b in sb:
+                meet = meeting_points(stage, seg_a, seg_b)
+                if meet == "same":
+                    out.append((i, j, seg_a[0], "share track"))
                     continue
-                if fa < tb + MARGIN and fb < ta + MARGIN:
-                    out.append((i, j, ra, (fa, ta), (fb, tb)))
+                for da, db in meet:
+                    fa, ta = point_times(da, end_a, oa)
+                    fb, tb = point_times(db, end_b, ob)
+                    if fa < tb + MARGIN and fb < ta + MARGIN:
+                        out.append((i, j, seg_a[0], (fa, ta), (fb, tb)))
     return out
 
 
@@ -469,6 +489,114 @@ STAGES = [
           anchors=[{"Anchor_L0", "Anchor_R0", "Anchor_B0"},
                    {"Anchor_L0", "Anchor_R0", "Anchor_T0", "Anchor_B0"}],
           coins=[(2, 3)], scratch=[(3, 4)]),
+    Stage(5, "a draw area with two lines: one sends the train round the loop to its goal", "緑",
+          [". . RB - LB",
+           ". . | . |",
+           "- - D2 - LT",
+           ". . | . .",
+           ". . | . .",
+           ". . | . ."],
+          trains=[((0, 2), E, (3, 0))],
+          anchors=[{"Anchor_L0", "Anchor_R0", "Anchor_T0", "Anchor_B0"}],
+          coins=[(4, 1), (3, 2)]),
+    Stage(6, "two trains, one draw area each", "オレンジ",
+          ["| . . . . .",
+           "| . . . . .",
+           "D1 - - - - -",
+           "| . . . . |",
+           "| . . . . |",
+           "- - - - - D1",
+           ". . . . . |",
+           ". . . . . |"],
+          trains=[((0, 0), S, (3, 2)), ((5, 7), N, (2, 5))],
+          anchors=[{"Anchor_R0", "Anchor_T0", "Anchor_B0"}, {"Anchor_L0", "Anchor_T0", "Anchor_B0"}],
+          coins=[(1, 2), (4, 5)], scratch=[(2, 2)]),
+    Stage(7, "two trains share a crossing; the long way round keeps them apart", "白",
+          [". . . | . . .",
+           ". . . | . . .",
+           "RB - - + - - -",
+           "| . . | . . .",
+           "D1 - . D1 - - -",
+           "| . . | . . .",
+           "| . . | . . .",
+           "| . . | . . ."],
+          trains=[((0, 7), N, (5, 2)), ((3, 0), S, (3, 6))],
+          anchors=[{"Anchor_R0", "Anchor_T0", "Anchor_B0"}, {"Anchor_R0", "Anchor_T0", "Anchor_B0"}],
+          coins=[(0, 3), (1, 2)]),
+    Stage(8, "large curves sweep the train across the board", "ピンク",
+          ["- - BLB x . . .",
+           ". . x x . . .",
+           ". . . D1 - - -",
+           ". . . BRT x . |",
+           ". . . x x - D1",
+           ". . . . . . |",
+           ". . . . . . |",
+           ". . . . . . |"],
+          trains=[((0, 0), E, (6, 6))],
+          anchors=[{"Anchor_L0", "Anchor_R0", "Anchor_T0", "Anchor_B0"},
+                   {"Anchor_L0", "Anchor_T0", "Anchor_B0"}],
+          coins=[(1, 0), (5, 4), (6, 5)]),
+    Stage(9, "two trains through one 2x2 draw area: two lines that must not swap", "緑",
+          [". . | | . . .",
+           ". . | | . . .",
+           ". . | | . . .",
+           "- - E2 x - - -",
+           ". . x x - - -",
+           ". . | . . . .",
+           ". . | . . . .",
+           ". . | . . . .",
+           ". . | . . . ."],
+          trains=[((0, 3), E, (3, 1)), ((2, 8), N, (5, 4))],
+          anchors=[{"Anchor_L0", "Anchor_R0", "Anchor_R1", "Anchor_T0", "Anchor_T1", "Anchor_B0"}],
+          coins=[(3, 2), (2, 6)], scratch=[(4, 4)]),
+    Stage(10, "a 2x2 draw area with three lines; the loop through it pays coins", "オレンジ",
+          [". . RB LB .",
+           "- - E3 x -",
+           "- - x x .",
+           ". . | | .",
+           ". . | | .",
+           ". . | | .",
+           ". . | | .",
+           ". . | | .",
+           ". . | | .",
+           ". . | | ."],
+          trains=[((0, 1), E, (3, 4)), ((2, 9), N, (0, 2))],
+          anchors=[{"Anchor_L0", "Anchor_L1", "Anchor_R0", "Anchor_T0", "Anchor_T1", "Anchor_B0",
+                    "Anchor_B1"}],
+          coins=[(2, 0), (3, 0), (3, 3)]),
+    Stage(11, "three trains, three choices; a wrong turn runs into another lane", "白",
+          [". . RB - - - - -",
+           "- - D1 - - - - -",
+           ". . . . . | . .",
+           ". . . . . | . .",
+           "- - - - - D1 - -",
+           ". . | . . | . .",
+           ". . | . . | . .",
+           ". . | . . | . .",
+           "- - D1 - - - - -"],
+          trains=[((0, 1), E, (4, 0)), ((7, 4), W, (5, 6)), ((0, 8), E, (2, 6))],
+          anchors=[{"Anchor_L0", "Anchor_R0", "Anchor_T0"},
+                   {"Anchor_L0", "Anchor_R0", "Anchor_T0", "Anchor_B0"},
+                   {"Anchor_L0", "Anchor_R0", "Anchor_T0"}],
+          coins=[(3, 0), (5, 5), (2, 7)], scratch=[(6, 4)]),
+    Stage(12, "everything at once: a shared 2x2 draw area, a large curve, a crossing and the loop", "ピンク",
+          [". | . . . . . .",
+           ". | . . . . . .",
+           "RB + - BLB x . . .",
+           "| | . x x . . .",
+           "| | - - E2 x - -",
+           "| | . . x x - -",
+           ". D1 - - | | . .",
+           ". | . . | | . .",
+           "RB LOOP x x . . . .",
+           "| x x x . . . .",
+           "| x x x . . . .",
+           "RT - - - - - - -"],
+          trains=[((7, 4), W, (0, 5)), ((7, 5), W, (4, 7)), ((7, 11), W, (1, 1))],
+          anchors=[{"Anchor_L0", "Anchor_L1", "Anchor_R0", "Anchor_R1", "Anchor_T0", "Anchor_T1",
+                    "Anchor_B0", "Anchor_B1"},
+                   {"Anchor_R0", "Anchor_T0", "Anchor_B0"}],
+          coins=[(2, 11), (0, 9), (1, 7), (2, 2)], scratch=[(5, 11)]),
 ]
 
 
@@ -563,8 +691,23 @@ def write(path, text):
         f.write(text)
 
 
-def dump(obj):
-    return json.dumps(obj, ensure_ascii=False, indent=2) + "\n"
+def dump(obj, indent=0):
+    """Indented JSON that keeps arrays of plain values (points, cells) on one line."""
+    pad = "  " * indent
+    if isinstance(obj, dict):
+        items = ["%s  %s: %s" % (pad, json.dumps(k, ensure_ascii=False), dump(v, indent + 1).rstrip("\n"))
+                 for k, v in obj.items()]
+        text = "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    elif isinstance(obj, list) and any(isinstance(v, (dict, list)) for v in obj):
+        flat = all(isinstance(v, list) and not any(isinstance(x, (dict, list)) for x in v) for v in obj)
+        if flat:  # a list of points: several on a line
+            rows = [", ".join(json.dumps(v) for v in obj[i:i + 6]) for i in range(0, len(obj), 6)]
+            text = "[\n" + ",\n".join(pad + "  " + r for r in rows) + "\n" + pad + "]"
+        else:
+            text = "[\n" + ",\n".join(pad + "  " + dump(v, indent + 1).rstrip("\n") for v in obj) + "\n" + pad + "]"
+    else:
+        text = json.dumps(obj, ensure_ascii=False)
+    return text + ("\n" if indent == 0 else "")
 
 
 def main():
@@ -575,8 +718,12 @@ def main():
     args = ap.parse_args()
 
     ok = True
+    solutions = {}
     for stage in STAGES:
         problems, counts, example = check(stage, args.verbose)
+        if example is not None:
+            solutions[stage.name] = [{"cell": list(cell), "lines": [list(line) for line in lines]}
+                                     for cell, lines in sorted(example.items(), key=lambda kv: (kv[0][1], kv[0][0]))]
         status = "ok" if not problems else "; ".join(problems)
         print("%s %dx%d trains %d: %s  [%s]  e.g. %s" % (stage.name, stage.width, stage.height,
               len(stage.trains), status, ", ".join("%s %d" % kv for kv in counts.items()), example))
@@ -595,6 +742,9 @@ def main():
         write(os.path.join(root, "Prefabs", "MainGame", "FieldItemData", stage.name + ".json"),
               dump(build_items(stage)))
     write(os.path.join(root, "Tables", "StageDataConfig.json"), dump(build_table()))
+    # One winning drawing per stage, for the board tests that drive the shipped stages.
+    tests = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "board", "ShippedSolutions.json")
+    write(tests, dump(solutions))
     return 0
 
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "src/common/EntityTable.h"
+#include "src/common/TableSheet.h"
+
+// The stage table: one row per stage, row n (from 1) being stage n.
+class StageDataConfig : public EntityTable<StageDataConfig> {
+public:
+    struct Param {
+        std::string StageName;
+        std::string Stage_Color;
+        std::string TrainColor_01;
+        std::string StartTrainDir_01;
+        std::string TrainColor_02;
+        std::string StartTrainDir_02;
+        std::string TrainColor_03;
+        std::string StartTrainDir_03;
+
+        static std::optional<Param> FromJson(const nlohmann::json& row, std::string& error);
+    };
+
+    std::vector<TableSheet<Param>> sheets;
+
+    // Rows of the first sheet (the only one the game reads); empty without sheets.
+    const std::vector<Param>& Rows() const;
+
+    static std::optional<StageDataConfig> FromJson(const nlohmann::json& json, std::string& error);
+};

@@ -1,0 +1,78 @@
+#include "src/board/StageDataConfigManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace {
+constexpr const char* kNoStageRow = "ステージ情報が取得されていません。";
+// Rows are searched with an 8-bit counter.
+constexpr size_t kMaxRows = 255;
+}  // namespace
+
+StageDataConfig* StageDataConfigManager::GetStageDataConfig() {
+    if (!_StageDataConfig) _StageDataConfig = StageDataConfig::GetInstance(TableName);
+    return _StageDataConfig;
+}
+
+uint16_t StageDataConfigManager::GetStageMaxNum() {
+    StageDataConfig* table = GetStageDataConfig();
+    if (!table) return 0;
+    return static_cast<uint16_t>(std::min(table->Rows().size(), kMaxRows));
+}
+
+void StageDataConfigManager::StageColorDataSetting(const std::string& stageName) {
+    _CurrentStageDataConfig.reset();
+    if (StageDataConfig* table = GetStageDataConfig()) {
+        const auto& rows = table->Rows();
+        for (size_t i = 0; i < rows.size() && i < kMaxRows; ++i) {
+            if (rows[i].StageName == stageName) _CurrentStageDataConfig = rows[i];
+        }
+    }
+    if (!_CurrentStageDataConfig) eng::Log::Error("ステージデータを取得出来ませんでした。");
+}
+
+StageDataConfigManager::MaterialPtr StageDataConfigManager::GetPanelTex() {
+    if (!_CurrentStageDataConfig) {
+        eng::Log::Error(kNoStageRow);
+        return nullptr;
+    }
+    const std::string& color = _CurrentStageDataConfig->Stage_Color;
+    if (color == "緑") return _PanelMatArray[0];
+    if (color == "オレンジ") return _PanelMatArray[1];
+    if (color == "白") return _PanelMatArray[2];
+    if (color == "ピンク") return _PanelMatArray[3];
+    return nullptr;
+}
+
+std::optional<std::array<StageDataConfigManager::MaterialPtr, 3>> StageDataConfigManager::GetTrainTex() {
+    if (!_CurrentStageDataConfig) {
+        eng::Log::Error(kNoStageRow);
+        return std::nullopt;
+    }
+    const StageDataConfig::Param& row = *_CurrentStageDataConfig;
+    return std::array<MaterialPtr, 3>{GetTrainMatData(row.TrainColor_01), GetTrainMatData(row.TrainColor_02),
+                                      GetTrainMatData(row.TrainColor_03)};
+}
+
+StageDataConfigManager::MaterialPtr StageDataConfigManager::GetTrainMatData(const std::string& setColorName) {
+    if (setColorName == "青") return _TrainMatArray[0];
+    if (setColorName == "緑") return _TrainMatArray[1];
+    if (setColorName == "赤") return _TrainMatArray[2];
+    if (setColorName == "黄") return _TrainMatArray[3];
+    if (setColorName == "なし") {
+        eng::Log::Warning("なし");
+        return nullptr;
+    }
+    eng::Log::Error("登録されていない色名  setColorName: " + setColorName);
+    return nullptr;
+}
+
+std::optional<std::array<std::string, 3>> StageDataConfigManager::GetTrainDir() {
+    if (!_CurrentStageDataConfig) {
+        eng::Log::Error(kNoStageRow);
+        return std::nullopt;
+    }
+    const StageDataConfig::Param& row = *_CurrentStageDataConfig;
+    return std::array<std::string, 3>{row.StartTrainDir_01, row.StartTrainDir_02, row.StartTrainDir_03};
+}

@@ -1,0 +1,121 @@
+#include "src/board/StageDataConfigManager.h"
+
+#include "tests/board/BoardTestKit.h"
+
+namespace {
+
+using board_test::BoardTest;
+using board_test::StageRow;
+using eng::LogLevel;
+
+class StageTableTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        WriteTable({StageRow{"Stage01", "緑"},
+                    StageRow{"Stage05", "オレンジ", {"青", "なし", "紫"}, {"上", "下", "左"}},
+                    StageRow{"Stage05", "白", {"黄", "なし", "赤"}, {"右", "左", "なし"}},
+                    StageRow{"Stage06", "紫"}});
+        MakeBoard();
+    }
+};
+
+TEST_F(StageTableTest, CountsTheRowsOfTheFirstSheet) { EXPECT_EQ(config->GetStageMaxNum(), 4); }
+
+TEST_F(StageTableTest, TheLastRowOfAStageNameWins) {
+    config->StageColorDataSetting("Stage05");
+    ASSERT_TRUE(config->_CurrentStageDataConfig);
+    EXPECT_EQ(config->_CurrentStageDataConfig->Stage_Color, "白");
+    EXPECT_EQ(config->GetPanelTex(), config->_PanelMatArray[2]);
+    EXPECT_EQ(config->GetTrainDir(), (std::array<std::string, 3>{"右", "左", "なし"}));
+
+    log.Clear();
+    const auto trains = config->GetTrainTex();
+    ASSERT_TRUE(trains);
+    EXPECT_EQ((*trains)[0], config->_TrainMatArray[3]);
+    EXPECT_EQ((*trains)[1], nullptr);
+    EXPECT_EQ((*trains)[2], config->_TrainMatArray[2]);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "なし"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(StageTableTest, AnUnknownTileColourGivesNoMaterialQuietly) {
+    config->StageColorDataSetting("Stage06");
+    log.Clear();
+    EXPECT_EQ(config->GetPanelTex(), nullptr);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(StageTableTest, AMissingStageSelectsNothing) {
+    config->StageColorDataSetting("Stage05");
+    log.Clear();
+    config->StageColorDataSetting("Stage99");
+    EXPECT_FALSE(config->_CurrentStageDataConfig);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ステージデータを取得出来ませんでした。"));
+    log.Clear();
+    EXPECT_EQ(config->GetPanelTex(), nullptr);
+    EXPECT_FALSE(config->GetTrainTex());
+    EXPECT_FALSE(config->GetTrainDir());
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ステージ情報が取得されていません。"));
+}
+
+struct Colour {
+    const char* word;
+    int tile;   // index into _PanelMatArray, -1 for none
+    int train;  // index into _TrainMatArray, -1 for none
+    LogLevel trainLog;
+    const char* trainText;  // nullptr: no log
+};
+
+class ColourTest : public StageTableTest, public ::testing::WithParamInterface<Colour> {};
+
+TEST_P(ColourTest, WordsPickMaterials) {
+    const Colour& c = GetParam();
+    StageDataConfig::Param row;
+    row.StageName = "StageX";
+    row.Stage_Color = c.word;
+    config->_CurrentStageDataConfig = row;
+    EXPECT_EQ(config->GetPanelTex(), c.tile < 0 ? nullptr : config->_PanelMatArray[c.tile]);
+    log.Clear();
+    EXPECT_EQ(config->GetTrainMatData(c.word), c.train < 0 ? nullptr : config->_TrainMatArray[c.train]);
+    if (c.trainText) {
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, c.trainLog);
+        EXPECT_EQ(log.Entries()[0].text, c.trainText);
+    } else {
+        EXPECT_TRUE(log.Entries().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ColourTest,
+    ::testing::Values(
+        Colour{"緑", 0, 1, LogLevel::Info, nullptr},
+        Colour{"オレンジ", 1, -1, LogLevel::Error, "登録されていない色名  setColorName: オレンジ"},
+        Colour{"白", 2, -1, LogLevel::Error, "登録されていない色名  setColorName: 白"},
+        Colour{"ピンク", 3, -1, LogLevel::Error, "登録されていない色名  setColorName: ピンク"},
+        Colour{"青", -1, 0, LogLevel::Info, nullptr}, Colour{"赤", -1, 2, LogLevel::Info, nullptr},
+        Colour{"黄", -1, 3, LogLevel::Info, nullptr}, Colour{"なし", -1, -1, LogLevel::Warning, "なし"},
+        Colour{"", -1, -1, LogLevel::Error, "登録されていない色名  setColorName: "}));
+
+TEST_F(BoardTest, ATableRowMissingAFieldIsRefused) {
+    dir.Write("Tables/StageDataConfig.json",
+              R"({"sheets": [{"name": "S", "list": [{"StageName": "Stage01", "Stage_Color": "緑"}]}]})");
+    StageDataConfigManager* manager = eng::GameObject::Create("T")->AddComponent<StageDataConfigManager>();
+    EXPECT_EQ(manager->GetStageMaxNum(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "sheets[0].list[0]: field \"TrainColor_01\" is missing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "StageDataConfig not found"));
+}
+
+TEST_F(BoardTest, TheShippedTableHasARowPerStageInOrder) {
+    UseAssets(board_test::ShippedAssets());
+    StageDataConfig* table = StageDataConfig::GetInstance("StageDataConfig");
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->Rows().size(), 12u);
+    for (size_t i = 0; i < table->Rows().size(); ++i) {
+        EXPECT_EQ(table->Rows()[i].StageName, StageManager::StageName(static_cast<int>(i) + 1));
+    }
+}
+
+}  // namespace
