@@ -35,16 +35,31 @@ void RenderSystem::RegisterCamera(Camera* camera) {
 void RenderSystem::UnregisterCamera(Camera* camera) { std::erase(cameras_, camera); }
 
 void RenderSystem::RegisterRenderer(Renderer* renderer) {
-    if (std::find(renderers_.begin(), renderers_.end(), renderer) != renderers_.end()) return;
+    // A renderer registers once per enable (it remembers its system), so no search.
+    renderer->tracking().registryIndex = static_cast<int>(renderers_.size());
     renderers_.push_back(renderer);
     if (renderer->kind() == Renderer::Kind::Particles)
         particles_.push_back(static_cast<ParticleSystem*>(renderer));
 }
 
 void RenderSystem::UnregisterRenderer(Renderer* renderer) {
-    std::erase(renderers_, renderer);
+    // Leave a hole and close it before the next frame is planned: building a board
+    // enables and disables thousands of renderers, so no walk per call.
+    const int index = renderer->tracking().registryIndex;
+    if (index >= 0 && index < static_cast<int>(renderers_.size()) && renderers_[static_cast<size_t>(index)] == renderer) {
+        renderers_[static_cast<size_t>(index)] = nullptr;
+        renderersHaveHoles_ = true;
+    }
+    renderer->tracking().registryIndex = -1;
     if (renderer->kind() == Renderer::Kind::Particles)
         std::erase(particles_, static_cast<ParticleSystem*>(renderer));
+}
+
+void RenderSystem::CompactRenderers() {
+    if (!renderersHaveHoles_) return;
+    std::erase(renderers_, nullptr);
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->tracking().registryIndex = static_cast<int>(i);
+    renderersHaveHoles_ = false;
 }
 
 uint32_t RenderSystem::NextParticleSeed() {
@@ -118,7 +133,7 @@ void RenderSystem::Render() {
     }
     gpu->BeginFrame(Screen::Width(), Screen::Height(), !covered);
     for (Camera* camera : cameras) {
-        builder_.BuildCamera(*camera, renderers_, uiDrawList_, dot, pass_);
+        builder_.BuildCamera(*camera, renderers(), uiDrawList_, dot, pass_);
         gpu->Execute(pass_, lighting_);
     }
     builder_.BuildScreen(uiDrawList_, Screen::Width(), Screen::Height(), Vector4(fadeColor_, fadeAlpha_),
@@ -134,7 +149,7 @@ std::vector<RenderPass> RenderSystem::BuildFrame() {
     builder_.BeginFrame();
     for (Camera* camera : SortedCameras()) {
         passes.emplace_back();
-        builder_.BuildCamera(*camera, renderers_, uiDrawList_, dot, passes.back());
+        builder_.BuildCamera(*camera, renderers(), uiDrawList_, dot, passes.back());
     }
     passes.emplace_back();
     builder_.BuildScreen(uiDrawList_, Screen::Width(), Screen::Height(), Vector4(fadeColor_, fadeAlpha_),
@@ -148,7 +163,7 @@ void RenderSystem::RenderCameraNow(Camera& camera) {
     std::shared_ptr<RenderBackend> gpu = backend_.lock();
     if (!gpu) return;
     RenderPass pass;
-    builder_.BuildCamera(camera, renderers_, uiDrawList_, DefaultParticleTexture().get(), pass);
+    builder_.BuildCamera(camera, renderers(), uiDrawList_, DefaultParticleTexture().get(), pass);
     gpu->Execute(pass, lighting_);
 }
 

@@ -63,7 +63,10 @@ public:
     void RegisterRenderer(Renderer* renderer);
     void UnregisterRenderer(Renderer* renderer);
     const std::vector<Camera*>& cameras() const { return cameras_; }
-    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<Renderer*>& renderers() {
+        CompactRenderers();
+        return renderers_;
+    }
 
     // Seeds for particle systems: repeatable for the engine's seed, apart per system.
     uint32_t NextParticleSeed();
@@ -75,7 +78,9 @@ private:
     std::weak_ptr<RenderBackend> backend_;
     bool warnedNoBackend_ = false;
     std::vector<Camera*> cameras_;
+    void CompactRenderers();
     std::vector<Renderer*> renderers_;
+    bool renderersHaveHoles_ = false;
     std::vector<ParticleSystem*> particles_;
     const UiDrawList* uiDrawList_ = nullptr;
     Vector3 fadeColor_{0, 0, 0};

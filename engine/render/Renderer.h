@@ -46,6 +46,7 @@ public:
         uint64_t meshVersion = 0;
         uint64_t meshId = 0;
         int64_t lastChangeFrame = 0;
+        int registryIndex = -1;  // place in the render system's list
     };
     Tracking& tracking() { return tracking_; }
 
