@@ -1,0 +1,60 @@
+#include "src/media/AnimationParticleEvent.h"
+
+#include "engine/render/Camera.h"
+
+const AnimationParticleEvent::AnimationParticleNode* AnimationParticleEvent::FindNode(int nodeId) const {
+    for (const AnimationParticleNode& node : _ParticleNodeList) {
+        if (node._NodeID == nodeId) return &node;
+    }
+    return nullptr;
+}
+
+void AnimationParticleEvent::OnAnimationEvent(const eng::AnimationEvent& event) {
+    if (event.functionName == "CallCreateParticle") {
+        CallCreateParticle(event.intParameter);
+    } else if (event.functionName == "CallCreateParticleUIPosition") {
+        CallCreateParticleUIPosition(event.intParameter);
+    }
+}
+
+void AnimationParticleEvent::CallCreateParticle(int NodeId) {
+    const AnimationParticleNode* node = FindNode(NodeId);
+    if (!node) return;
+    eng::GameObject* target = node->_ParticleNode.Get();
+    ParticleManager* manager = ParticleManager::Instance();
+    if (!target || !manager) {
+        eng::Log::Error("パーティクルを生成できません。 NodeID:" + std::to_string(NodeId));
+        return;
+    }
+    if (node->_SettingParent) {
+        manager->CreateParticle(node->_ParticleType, target->transform(), std::nullopt, node->_OrderInLayer,
+                                node->_SettingLayer);
+    } else {
+        manager->CreateParticle(node->_ParticleType, nullptr, target->transform()->position(),
+                                node->_OrderInLayer, node->_SettingLayer);
+    }
+}
+
+void AnimationParticleEvent::CallCreateParticleUIPosition(int NodeId) {
+    const AnimationParticleNode* node = FindNode(NodeId);
+    if (!node) return;
+    eng::GameObject* target = node->_ParticleNode.Get();
+    ParticleManager* manager = ParticleManager::Instance();
+    if (!target || !manager) {
+        eng::Log::Error("パーティクルを生成できません。 NodeID:" + std::to_string(NodeId));
+        return;
+    }
+    eng::Camera* chosen = nullptr;
+    for (eng::Camera* camera : eng::Camera::allCameras()) {
+        eng::Log::Info(std::to_string(camera->cullingMask));
+        if (eng::LayerMask::Contains(camera->cullingMask, target->layer()) ||
+            camera->cullingMask == eng::LayerMask::kEverything) {
+            chosen = camera;
+            eng::Log::Info("カメラ" + camera->gameObject()->name() + " (Camera)" + "を設定");
+            break;
+        }
+    }
+    if (!chosen) return;
+    manager->CreateParticleForUIPosition(node->_ParticleType, target->transform()->position(), chosen,
+                                         node->_OrderInLayer);
+}
