@@ -14,11 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAnimProperties.h"
 #include "engine/ui/UiBuilder.h"
+#include "src/common/GameLayers.h"
 #include "src/shell/AspectScreenSetting.h"
 #include "src/shell/ScreenBandManager.h"
 #include "src/shell/ScreenCapture.h"
 #include "src/shell/ScreenOutManager.h"
-#include "src/shell/ShellLayers.h"
 
 namespace {
 
@@ -143,7 +143,8 @@ ScreenCapture* ScreenObjectBuilder::BuildScreenCapture(eng::Transform* parent) {
     eng::Engine::BuildScope scope;
     eng::GameObject* root = eng::GameObject::Create("ScreenCapture", parent);
     eng::GameObject* cameraObject = eng::GameObject::Create("CaptureCamera", root->transform());
-    if (const int layer = ShellLayers::RegisterNotTuningCamera(); layer >= 0) cameraObject->SetLayer(layer);
+    GameLayers::Register();
+    cameraObject->SetLayer(GameLayers::NotTuningCamera);
     auto* camera = cameraObject->AddComponent<eng::Camera>();
     camera->SetEnabled(false);
     auto* capture = root->AddComponent<ScreenCapture>();

@@ -4,7 +4,7 @@
 
 #include "engine/platform/Screen.h"
 #include "src/shell/AspectScreenSetting.h"
-#include "src/shell/ShellLayers.h"
+#include "src/common/GameLayers.h"
 
 eng::Ref<CameraRatioSetting> CameraRatioSetting::_Instance;
 
@@ -27,7 +27,8 @@ void CameraRatioSetting::Awake() {
         m_vInverseAspectRating = eng::Vector2(width / _BEST_WIDTH, height / _BEST_HEIGHT);
     }
 
-    m_iNonTuningLayer = ShellLayers::RegisterNotTuningCamera();
+    GameLayers::Register();
+    m_iNonTuningLayer = GameLayers::NotTuningCamera;
 
     RatioSetting();
     // A copy about to vanish must not tune the cameras of every later scene again.

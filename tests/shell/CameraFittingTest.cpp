@@ -11,7 +11,7 @@
 #include "src/shell/CameraAspectManager.h"
 #include "src/shell/CameraRatioSetting.h"
 #include "src/shell/CanvasSettingCamera.h"
-#include "src/shell/ShellLayers.h"
+#include "src/common/GameLayers.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -32,11 +32,11 @@ void ExpectRect(const Vector4& got, const Vector4& want, float tol = kTol) {
     EXPECT_NEAR(got.w, want.w, tol);
 }
 
-TEST(ShellLayersTest, NotTuningCameraIsNamedOnceAndKeepsItsNumber) {
-    const int layer = ShellLayers::RegisterNotTuningCamera();
-    ASSERT_GE(layer, 8);
-    EXPECT_EQ(eng::LayerMask::NameToLayer("NotTuning Camera"), layer);
-    EXPECT_EQ(ShellLayers::RegisterNotTuningCamera(), layer);
+TEST(GameLayersTest, NamingTwiceKeepsTheNumbers) {
+    GameLayers::Register();
+    GameLayers::Register();
+    EXPECT_EQ(eng::LayerMask::NameToLayer("NotTuning Camera"), GameLayers::NotTuningCamera);
+    EXPECT_EQ(eng::LayerMask::NameToLayer("Panel"), GameLayers::Panel);
 }
 
 // --- CameraRatioSetting, AspectFix --------------------------------------------------------
@@ -55,7 +55,7 @@ TEST_P(AspectFixTest, TunedCamerasGetBarsTheNotTuningCameraKeepsItsPose) {
     SetScreen(c.width, c.height);
     eng::Camera* tuned = MakeCamera("Tuned");
     tuned->transform()->SetPosition(Vector3(1, 20, -30));
-    eng::Camera* untouched = MakeCamera("Untouched", ShellLayers::RegisterNotTuningCamera());
+    eng::Camera* untouched = MakeCamera("Untouched", GameLayers::NotTuningCamera);
     untouched->rect = Vector4(0.1f, 0.2f, 0.3f, 0.4f);
     untouched->transform()->SetPosition(Vector3(5, 6, 7));
 

@@ -8,7 +8,7 @@
 #include "src/content/ScreenObjectBuilder.h"
 #include "src/shell/RenderTextureConverter.h"
 #include "src/shell/ScreenCapture.h"
-#include "src/shell/ShellLayers.h"
+#include "src/common/GameLayers.h"
 #include "src/shell/TextureExt.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -32,7 +32,7 @@ TEST_F(ScreenCaptureTest, CaptureIsAnOpaqueScreenSizedPictureFromTheGivenPose) {
     eng::Camera* camera = capture->CaptureCamera.Get();
     ASSERT_NE(camera, nullptr);
     EXPECT_FALSE(camera->enabled());
-    EXPECT_EQ(camera->gameObject()->layer(), ShellLayers::RegisterNotTuningCamera());
+    EXPECT_EQ(camera->gameObject()->layer(), GameLayers::NotTuningCamera);
 
     auto texture = capture->GetCaptureTexture(Vector3(0, 60, -45), Vector3(50, 0, 0));
     ASSERT_NE(texture, nullptr);
