@@ -1,0 +1,86 @@
+#include "apps/stagetool/StageTool.h"
+
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "engine/storage/AssetPaths.h"
+
+namespace stagetool {
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    const char* synopsis;
+    int (*run)(const Invocation&);
+};
+
+// New subcommands slot in here.
+constexpr Subcommand kSubcommands[] = {
+    {"validate", "validate [--assets DIR] [FILE...]   check stage files (default: every stage)", Validate},
+    {"render", "render [--assets DIR] [--scale PX] StageNN OUT.png   draw a stage from above", Render},
+};
+
+void PrintUsage(FILE* out) {
+    std::fputs("usage: stagetool <command> [options]\ncommands:\n", out);
+    for (const Subcommand& command : kSubcommands) std::fprintf(out, "  %s\n", command.synopsis);
+}
+
+std::filesystem::path DefaultAssets() {
+    std::error_code ec;
+    const std::filesystem::path found = eng::AssetPaths::LocateDefaultRoot();
+    if (std::filesystem::is_directory(found, ec)) return found;
+    // A build folder outside the checkout still finds the checkout's assets.
+    return RAILSKETCH_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return kUsage;
+    }
+    const std::string_view name = argv[1];
+    if (name == "help" || name == "--help" || name == "-h") {
+        PrintUsage(stdout);
+        return kOk;
+    }
+    const Subcommand* command = nullptr;
+    for (const Subcommand& candidate : kSubcommands) {
+        if (name == candidate.name) command = &candidate;
+    }
+    if (!command) {
+        std::fprintf(stderr, "stagetool: unknown command '%s'\n", argv[1]);
+        PrintUsage(stderr);
+        return kUsage;
+    }
+
+    Invocation invocation;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--assets") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "stagetool: --assets needs a folder\n");
+                return kUsage;
+            }
+            invocation.assets = argv[++i];
+        } else {
+            invocation.args.emplace_back(arg);
+        }
+    }
+    if (invocation.assets.empty()) {
+        invocation.assets = DefaultAssets();
+    } else {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(invocation.assets, ec)) {
+            std::fprintf(stderr, "stagetool: --assets %s is not a folder\n",
+                         invocation.assets.string().c_str());
+            return kUsage;
+        }
+    }
+    return command->run(invocation);
+}
+
+}  // namespace stagetool

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace stagetool {
+
+// Exit codes of every subcommand.
+constexpr int kOk = 0;
+constexpr int kProblems = 1;
+constexpr int kUsage = 2;
+
+// What every subcommand gets: its own arguments (after the subcommand's name) and the
+// asset folder, already checked to exist.
+struct Invocation {
+    std::vector<std::string> args;
+    std::filesystem::path assets;
+};
+
+// Runs `stagetool <subcommand> [--assets DIR] ...`; returns the exit code.
+int Run(int argc, char** argv);
+
+int Validate(const Invocation& invocation);
+int Render(const Invocation& invocation);
+
+}  // namespace stagetool

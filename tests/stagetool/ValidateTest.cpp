@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/stagetool/StageToolKit.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace stagetool_test;
+
+class CorpusTest : public ::testing::TestWithParam<BrokenStage> {};
+
+TEST_P(CorpusTest, IsRejectedWithItsProblem) {
+    const BrokenStage& c = GetParam();
+    test::TempDir dir;
+    const fs::path file = dir / (std::string(c.stageName) + ".json");
+    fs::copy_file(Corpus() / c.file, file);
+    const RunResult run = RunTool("validate --assets " + Quote(ShippedAssets()) + " " + Quote(file));
+    ASSERT_FALSE(Crashed(run)) << run.all;
+    EXPECT_EQ(run.code, 1) << run.all;
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_EQ(static_cast<int>(lines.size()), c.lines) << run.out;
+    bool found = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind(file.string() + ": ", 0), 0u) << line;
+        if (line.find(c.expected) != std::string::npos) found = true;
+    }
+    EXPECT_TRUE(found) << "expected \"" << c.expected << "\" in:\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CorpusTest, ::testing::ValuesIn(BrokenStages()), [](const auto& info) {
+    std::string name = fs::path(info.param.file).stem().string();
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
+
+TEST(ValidateTest, EveryShippedStageValidates) {
+    const RunResult all = RunTool("validate --assets " + Quote(ShippedAssets()));
+    EXPECT_EQ(all.code, 0) << all.all;
+    EXPECT_EQ(all.out, "");
+
+    // Named one by one they pass too, and with the default asset folder.
+    std::string files;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(ShippedAssets() / "StageJson")) {
+        files += ' ';
+        files += Quote(entry.path());
+        ++count;
+    }
+    EXPECT_GE(count, 12);
+    EXPECT_NE(all.all.find(std::to_string(count) + " stage files, no problems"), std::string::npos)
+        << all.all;
+    const RunResult named = RunTool("validate" + files);
+    EXPECT_EQ(named.code, 0) << named.all;
+}
+
+// A copy of the data the validator reads, for tests that break one piece of it.
+fs::path CopyStageData(const test::TempDir& dir) {
+    for (const char* folder : {"Tiles", "Tables", "StageJson", "Prefabs"}) {
+        fs::copy(ShippedAssets() / folder, dir / folder, fs::copy_options::recursive);
+    }
+    return dir.Path();
+}
+
+TEST(ValidateTest, ChecksTheStageAgainstItsTableRowBackgroundAndItems) {
+    test::TempDir dir;
+    const fs::path assets = CopyStageData(dir);
+    fs::remove(assets / "StageJson" / "Stage12.json");
+    fs::remove(assets / "Prefabs" / "MainGame" / "FieldItemData" / "Stage03.json");
+    dir.Write("Prefabs/MainGame/BackGround/Stage05.json", R"({"goals": [{"name": "goal_001"}]})");
+    const RunResult run = RunTool("validate --assets " + Quote(assets));
+    EXPECT_EQ(run.code, 1);
+    const std::vector<std::string> expected = {
+        "Tables/StageDataConfig.json: row 12: the game plays stage 12 from StageJson/Stage12.json, which "
+        "does not "
+        "exist",
+        "StageJson/Stage03.json: item layout Prefabs/MainGame/FieldItemData/Stage03: does not exist",
+        "StageJson/Stage05.json: background: goals[0]: field \"position\"",
+    };
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_EQ(lines.size(), expected.size()) << run.out;
+    for (const std::string& text : expected) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << "missing \"" << text << "\" in\n" << run.out;
+    }
+}
+
+TEST(ValidateTest, BrokenSharedDataIsReportedOnItsOwnFile) {
+    test::TempDir dir;
+    const fs::path assets = CopyStageData(dir);
+    dir.Write("Tables/StageDataConfig.json",
+              R"({"sheets": [{"name": "StageDataConfig", "list": [{"StageName": 1}]}]})");
+    dir.Write("Tiles/TileCatalogue.json", "{\"tiles\": [");
+    const RunResult run =
+        RunTool("validate --assets " + Quote(assets) + " " + Quote(assets / "StageJson/Stage01.json"));
+    ASSERT_FALSE(Crashed(run)) << run.all;
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("Tiles/TileCatalogue.json: tile catalogue: the text is not valid JSON"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Tables/StageDataConfig.json: stage table: sheets[0].list[0]"), std::string::npos)
+        << run.out;
+}
+
+TEST(ValidateTest, AFileThatIsNotThereIsAProblem) {
+    const RunResult run = RunTool("validate /nonexistent/Stage01.json");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "/nonexistent/Stage01.json: the file does not exist\n");
+}
+
+class UsageTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UsageTest, ExitsWithTwo) {
+    const RunResult run = RunTool(GetParam());
+    EXPECT_EQ(run.code, 2) << run.all;
+    EXPECT_NE(run.all.find("stagetool"), std::string::npos) << run.all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UsageTest,
+                         ::testing::Values("", "bogus", "validate --strict", "validate --assets",
+                                           "validate --assets /nonexistent/folder", "render",
+                                           "render Stage01", "render Stage1 out.png",
+                                           "render Stage01 a.png b.png", "render --scale 0 Stage01 out.png",
+                                           "render --scale Stage01 out.png"));
+
+}  // namespace
