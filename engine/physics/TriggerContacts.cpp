@@ -53,9 +53,10 @@ void TriggerContacts::Deliver() {
     std::vector<Event> events;
     events.swap(events_);
     for (const Event& e : events) {
-        // A collider that left the world during an earlier callback of this step gets no
-        // Enter or Stay; its Exit comes at the next step.
-        auto usable = [&e](Collider* c) { return c && (e.phase == Phase::Exit || c->entry_ != nullptr); };
+        // Every pair this step found reaches both sides, even when an earlier callback
+        // disabled one of the colliders meanwhile: its Exit follows at the next step, so
+        // no side gets an Exit without its Enter. Destroyed colliders get nothing more.
+        auto usable = [](Collider* c) { return c != nullptr; };
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
         if (!usable(a) || !usable(b)) continue;

@@ -19,6 +19,7 @@ struct TriggerPairKey;
 // OnTriggerEnter, continuing ones OnTriggerStay, delivered in that order, each group by
 // instance ids. A collider leaving the world (disabled, its object deactivated) ends
 // its pairs at the next step; a destroyed one ends them at once, to the other side only.
+// The events a step found still reach both sides when a callback disables a collider.
 class TriggerContacts {
 public:
     TriggerContacts();

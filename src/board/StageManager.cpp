@@ -8,8 +8,17 @@
 #include "engine/storage/ResourceLoader.h"
 #include "src/board/TileBuilder.h"
 #include "src/common/ConstDefine.h"
+#include "src/trains/FieldItemManager.h"
 
 namespace {
+
+// The manager of the item layout in play; a layout without one is reported and skipped.
+FieldItemManager* ItemManagerOf(eng::GameObject* layout) {
+    if (!layout) return nullptr;
+    FieldItemManager* manager = layout->GetComponent<FieldItemManager>();
+    if (!manager) eng::Log::Error("ステージアイテムのプレハブを取得出来ませんでした。");
+    return manager;
+}
 
 bool NameHasAny(const PanelData* tile, std::initializer_list<const char*> texts) {
     if (!tile) return false;
@@ -255,8 +264,10 @@ void StageManager::LoadFieldItems() {
         return;
     }
     _FieldItemObj = object;
-    // FIELD ITEMS CALL POINT: once FieldItemManager exists, take it from `object`, call
-    // its InitSetting() and then ItemAngSetting(QuaterView).
+    if (FieldItemManager* items = ItemManagerOf(object)) {
+        items->InitSetting();
+        items->ItemAngSetting(GameItemData::eItemAng::QuaterView);
+    }
 }
 
 void StageManager::LoadBackGround() {
@@ -337,12 +348,16 @@ void StageManager::ShowHideGoalUISetting(bool show) {
 }
 
 void StageManager::InitInGameSetting() {
-    // FIELD ITEMS CALL POINT: FieldItemManager.ItemAngSetting(TopView).
+    if (FieldItemManager* items = ItemManagerOf(_FieldItemObj.Get())) {
+        items->ItemAngSetting(GameItemData::eItemAng::TopView);
+    }
     GoalAnimPlay(eGoalAnimType::In_Object);
 }
 
 void StageManager::RunPhase() {
-    // FIELD ITEMS CALL POINT: FieldItemManager.ItemAngSetting(QuaterView).
+    if (FieldItemManager* items = ItemManagerOf(_FieldItemObj.Get())) {
+        items->ItemAngSetting(GameItemData::eItemAng::QuaterView);
+    }
 }
 
 void StageManager::Reset() {
@@ -355,7 +370,7 @@ void StageManager::Reset() {
         return;
     }
     _FieldItemObj = object;
-    // FIELD ITEMS CALL POINT: FieldItemManager.Reset() on the new layout.
+    if (FieldItemManager* items = ItemManagerOf(object)) items->Reset();
 }
 
 void StageManager::ResetInit() { GoalAnimPlay(eGoalAnimType::In_Object); }

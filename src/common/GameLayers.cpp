@@ -11,4 +11,5 @@ void GameLayers::Register() {
     eng::LayerMask::SetLayerName(ScratchSceneEffect, "ScratchSceneEffect");
     eng::LayerMask::SetLayerName(MainGameUIHigh, "MainGameUIHigh");
     eng::LayerMask::SetLayerName(PopupEffect, "PopupEffect");
+    eng::LayerMask::SetLayerName(DrawLine, "DrawLine");
 }

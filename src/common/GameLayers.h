@@ -12,6 +12,7 @@ public:
     static constexpr int ScratchSceneEffect = 13;
     static constexpr int MainGameUIHigh = 14;
     static constexpr int PopupEffect = 15;
+    static constexpr int DrawLine = 16;
 
     // Names every layer above; calling it again changes nothing.
     static void Register();

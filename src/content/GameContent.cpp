@@ -1,20 +1,25 @@
 #include "src/content/GameContent.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/RenderDemoScene.h"
-#include "engine/ui/UiDemoScene.h"
+#include "src/board/BoardTemplates.h"
 #include "src/common/GameLayers.h"
+#include "src/content/MainGameBuilder.h"
 #include "src/content/ParticleTemplates.h"
 #include "src/content/SystemTemplates.h"
+#include "src/content/TitleScreenBuilder.h"
+#include "src/content/TrainModelTemplates.h"
+#include "src/content/WindowTemplates.h"
 
 void RegisterGameContent(eng::Engine& engine) {
     GameLayers::Register();
     RegisterSystemTemplates(engine);
     ParticleTemplates::Register(engine.prefabs());
-    // Until the title screen exists, the title scene shows the engine's demo: 3D
-    // meshes, rails, a line, a sprite, particles and a UI with a button to press.
+    TrainModelTemplates::Register(engine.prefabs());
+    WindowTemplates::Register(engine.prefabs());
+    BoardTemplates::Register(engine.prefabs());
+    MainGameBuilder::RegisterTemplates(engine.prefabs());
     engine.RegisterScene("TitleScene", [] {
-        eng::BuildRenderDemoScene();
-        eng::BuildUiDemoScene();
+        const MainGameBuilder::Objects game = MainGameBuilder::Build();
+        TitleScreenBuilder::ConnectMainGame(TitleScreenBuilder::Build(), game);
     });
 }

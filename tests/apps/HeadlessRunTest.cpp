@@ -47,12 +47,19 @@ TEST(HeadlessRunTest, ScreenshotIsAPortraitFrameOfTheScene) {
     ASSERT_TRUE(image) << out;
     EXPECT_EQ(image->width(), 720);
     EXPECT_EQ(image->height(), 1280);
-    // The frame is drawn, not blank: the sky-blue title band and the green ground.
+    // The frame is drawn, not blank: the sky-blue title band, and the first stage's
+    // green tiles filling the band between the stage label and the start button.
     const eng::Vector4 top = image->GetPixel(20, 20);
-    const eng::Vector4 ground = image->GetPixel(20, 1000);
     EXPECT_GT(top.b, top.r);
-    EXPECT_GT(ground.g, ground.r);
-    EXPECT_GT(ground.g, ground.b);
+    int samples = 0, green = 0;
+    for (int y = 570; y <= 740; y += 10) {
+        for (int x = 100; x <= 620; x += 10) {
+            const eng::Vector4 p = image->GetPixel(x, y);
+            ++samples;
+            green += p.g > p.r && p.g > p.b;
+        }
+    }
+    EXPECT_GT(green, samples / 2) << green << " of " << samples;
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ protected:
                                    dir / "Tiles" / "TileCatalogue.json");
         std::filesystem::copy_file(ShippedAssets() / "Anim" / "GoalMarker.json",
                                    dir / "Anim" / "GoalMarker.json");
+        std::filesystem::copy_file(ShippedAssets() / "Anim" / "FieldItem.json",
+                                   dir / "Anim" / "FieldItem.json");
         std::filesystem::create_directories(dir / "Image");
         std::filesystem::copy(ShippedAssets() / "Image" / "Digits", dir / "Image" / "Digits");
         eng::PlayerPrefs::SetStore(nullptr);

@@ -76,6 +76,8 @@ TEST(SpriteAssetTest, TheScreensFindEverySpriteTheyUse) {
                                       "Particles/ring.png",
                                       "Particles/circle.png"};
     for (int d = 0; d <= 9; ++d) paths.push_back("Digits/" + std::to_string(d) + ".png");
+    // The skin shop's pictures, one per row of the skin table.
+    for (int n = 1; n <= 15; ++n) paths.push_back((n < 10 ? "skin_chara_00" : "skin_chara_0") + std::to_string(n) + ".png");
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const auto image = PngImage::Decode(ReadBytes(kImageDir / path));

@@ -95,5 +95,31 @@ TEST_F(PhysicsTest, DisabledColliderEndsItsPairsAtTheNextStep) {
     EXPECT_THAT(events, ElementsAre("sensor:Enter:coin@3", "coin:Enter:sensor@3"));
 }
 
+// Two cars' sensors see each other's boxes in one step; the first callback disables its
+// own box. The other side still gets its Enter, and both pairs end at the next step.
+struct DisableOwnBoxOnEnter : eng::Component {
+    eng::BoxCollider* box = nullptr;
+    void OnTriggerEnter(eng::Collider&) override { box->SetEnabled(false); }
+};
+
+TEST_F(PhysicsTest, ColliderDisabledByACallbackStillReachesThisStepsOtherEvents) {
+    eng::BoxCollider* boxA = MakeBox("a", Vector3(0));
+    eng::BoxCollider* sensorA = MakeBox("sensorA", Vector3(0), Vector3(1.2f), true, boxA->transform());
+    eng::BoxCollider* boxB = MakeBox("b", Vector3(0.5f, 0, 0));
+    eng::BoxCollider* sensorB =
+        MakeBox("sensorB", Vector3(0.5f, 0, 0), Vector3(1.2f), true, boxB->transform());
+    sensorA->gameObject()->AddComponent<DisableOwnBoxOnEnter>()->box = boxA;
+    sensorB->gameObject()->AddComponent<DisableOwnBoxOnEnter>()->box = boxB;
+    Record(sensorA);
+    Record(sensorB);
+    StepFixed(1);
+    EXPECT_THAT(events, ::testing::IsSupersetOf({"sensorA:Enter:b@1", "sensorB:Enter:a@1"}));
+    EXPECT_FALSE(boxA->enabled());
+    EXPECT_FALSE(boxB->enabled());
+    events.clear();
+    StepFixed(1);
+    EXPECT_THAT(events, ::testing::IsSupersetOf({"sensorA:Exit:b@2", "sensorB:Exit:a@2"}));
+}
+
 }  // namespace
 }  // namespace test

@@ -136,6 +136,23 @@ void DrawArrow(Canvas& c) {
     style::Glyph(c, arrow, style::White(), 5.0f, {0.0f, 0.0f});
 }
 
+// Wi-Fi arcs struck through by a red bar: no network.
+void DrawNoSignal(Canvas& c) {
+    const glm::vec2 base(64, 100);
+    WhiteGlyph(c, Union({Circle(base, 10), Arc(base, 34, 228, 312, 7), Arc(base, 62, 230, 310, 7)}));
+    style::Glyph(c, Segment({30, 104}, {98, 30}, 6.5f), paint::Rgb(kOffRed), kOutline, kShadow);
+}
+
+// A door with an arrow leaving through it: quit.
+void DrawDoor(Canvas& c) {
+    style::Glyph(c, Box({50, 66}, {28, 46}, 6),
+                 paint::Vertical(20, paint::Rgb(0xffc766), 112, paint::Rgb(0xe0881a)), kOutline, kShadow);
+    c.Fill(Box({50, 66}, {18, 36}, 4), paint::Rgb(0xd0700a, 0.45f));
+    c.Fill(Circle({66, 70}, 4.5f), style::Ink());
+    WhiteGlyph(c, Union({Segment({70, 66}, {110, 66}, 8), Segment({110, 66}, {94, 50}, 8),
+                         Segment({110, 66}, {94, 82}, 8)}));
+}
+
 SpriteSpec Icon(const char* name, const char* description, std::function<void(Canvas&)> draw) {
     return {std::string("Icons/") + name + ".png", 128, 128, description, std::move(draw)};
 }
@@ -194,6 +211,8 @@ std::vector<SpriteSpec> IconSprites() {
         Icon("star", "gold star", DrawStar),
         Icon("finger", "pointing hand for the tutorial, fingertip at the top", DrawFinger),
         Icon("arrow", "train start arrow pointing up, white to be tinted", DrawArrow),
+        Icon("no_signal", "network arcs struck through: no connection", DrawNoSignal),
+        Icon("door", "door with an arrow leaving it: quit the game", DrawDoor),
     };
 }
 

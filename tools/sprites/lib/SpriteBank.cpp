@@ -10,7 +10,8 @@ const std::vector<SpriteSpec>& SpriteBank::All() {
     static const std::vector<SpriteSpec> sprites = [] {
         std::vector<SpriteSpec> all;
         for (auto group :
-             {recipes::UiSprites, recipes::DigitSprites, recipes::IconSprites, recipes::ParticleSprites}) {
+             {recipes::UiSprites, recipes::DigitSprites, recipes::IconSprites, recipes::ParticleSprites,
+              recipes::SkinSprites}) {
             std::vector<SpriteSpec> part = group();
             all.insert(all.end(), part.begin(), part.end());
         }

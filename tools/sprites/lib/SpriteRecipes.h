@@ -10,5 +10,6 @@ std::vector<SpriteSpec> UiSprites();
 std::vector<SpriteSpec> DigitSprites();
 std::vector<SpriteSpec> IconSprites();
 std::vector<SpriteSpec> ParticleSprites();
+std::vector<SpriteSpec> SkinSprites();
 
 }  // namespace assetgen::recipes

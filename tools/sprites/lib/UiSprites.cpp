@@ -1,4 +1,8 @@
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include <glm/trigonometric.hpp>
 
 #include "tools/sprites/lib/SpriteRecipes.h"
 #include "tools/sprites/lib/Style.h"
@@ -67,6 +71,22 @@ std::vector<SpriteSpec> UiSprites() {
          }});
     out.push_back({"UI/panel_title.png", 256, 96, "title ribbon for window headers, orange", [](Canvas& c) {
                        style::Button(c, {0xffc766, 0xff9a1f, 0xd0700a, 0x8f4b05}, 4.0f, 28.0f);
+                   }});
+    out.push_back({"UI/burst.png", 256, 256, "white sun rays fading outwards, behind rewards", [](Canvas& c) {
+                       const glm::vec2 centre(128, 128);
+                       std::vector<Shape> rays;
+                       for (int i = 0; i < 12; ++i) {
+                           const float a = glm::radians(30.0f * static_cast<float>(i));
+                           const float half = glm::radians(7.0f);
+                           rays.push_back(Polygon(
+                               {centre, centre + 126.0f * glm::vec2(std::cos(a - half), std::sin(a - half)),
+                                centre + 126.0f * glm::vec2(std::cos(a + half), std::sin(a + half))}));
+                       }
+                       const glm::vec4 clear(1, 1, 1, 0);
+                       c.Fill(Union(std::move(rays)),
+                              paint::Radial(centre, 126, glm::vec4(1, 1, 1, 0.85f), clear, 1.3f));
+                       c.Fill(Circle(centre, 90),
+                              paint::Radial(centre, 90, glm::vec4(1, 1, 1, 0.9f), clear, 1.6f), 2.0f);
                    }});
     out.push_back({"UI/slot.png", 128, 128, "inset slot for counters and empty ticket places", [](Canvas& c) {
                        const Shape box = Box({64, 64}, {58, 58}, 26);

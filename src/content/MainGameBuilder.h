@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Camera;
+}
+
+class CameraControl;
+class GameSceneManager;
+class MainGameManager;
+class StageManager;
+
+// The main game's part of the title scene: the board of the stage in "STAGE_NUM", the
+// draw-area and train managers, the phase machine with its scene flow, the camera rig
+// with a perspective "Main Camera" over the board, and the light.
+class MainGameBuilder {
+public:
+    struct Objects {
+        eng::Ref<MainGameManager> game;
+        eng::Ref<GameSceneManager> scene;
+        eng::Ref<StageManager> board;
+        eng::Ref<CameraControl> cameraControl;
+        eng::Ref<eng::Camera> camera;
+    };
+
+    // Templates the main game loads by path (board, draw areas, trains); idempotent.
+    static void RegisterTemplates(eng::PrefabRegistry& registry);
+    // Builds it all in the active scene; the game sets itself up on the first frame.
+    static Objects Build();
+};

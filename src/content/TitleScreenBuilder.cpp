@@ -1,0 +1,383 @@
+#include "src/content/TitleScreenBuilder.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Core.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAnimProperties.h"
+#include "engine/ui/UiBuilder.h"
+#include "src/economy/CounterAnimController.h"
+#include "src/economy/ScratchItem.h"
+#include "src/game/GameSceneManager.h"
+#include "src/game/MainGameManager.h"
+#include "src/media/SoundButton.h"
+#include "src/media/VibrationButton.h"
+#include "src/presentation/CameraControl.h"
+#include "src/shell/ButtonManager.h"
+#include "src/shell/CommonDispUIManager.h"
+#include "src/shell/DispNumberImage.h"
+#include "src/shell/GameContentsAnimManager.h"
+#include "src/shell/OptionManager.h"
+#include "src/shell/TitleManager.h"
+#include "src/shell/TitleSceneFlowManager.h"
+
+namespace {
+
+using eng::Vector2;
+using eng::Vector4;
+using eGameScene = GameFlowManager::eGameScene;
+
+const Vector4 kWhite{1, 1, 1, 1};
+const Vector4 kInk{0.16f, 0.21f, 0.36f, 1};
+
+std::shared_ptr<eng::Sprite> Sprite(const std::string& path) { return eng::SpriteLibrary::Load(path); }
+
+// The shared image with borders for nine-slice drawing; the cached one stays plain.
+std::shared_ptr<eng::Sprite> Sliced(const std::string& path, float border) {
+    std::shared_ptr<eng::Sprite> plain = Sprite(path);
+    if (!plain) return nullptr;
+    auto sliced = std::make_shared<eng::Sprite>(*plain);
+    sliced->border = Vector4(border, border, border, border);
+    return sliced;
+}
+
+void Place(eng::Component* c, Vector2 anchor, Vector2 pivot, Vector2 position) {
+    eng::RectTransform* rect = eng::RectTransform::Of(c->gameObject());
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+}
+void Place(eng::GameObject* go, Vector2 anchor, Vector2 pivot, Vector2 position) {
+    eng::RectTransform* rect = eng::RectTransform::Of(go);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+}
+
+eng::Text* Label(const std::string& name, eng::Transform* parent, const std::string& text, int size,
+                 Vector2 box, Vector4 color = kWhite, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
+    eng::Text* label = eng::UiBuilder::CreateText(name, parent, text, size, box);
+    label->SetFont(eng::Font::DefaultBold());
+    label->SetColor(color);
+    label->SetAlignment(align);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+eng::Image* Picture(const std::string& name, eng::Transform* parent, std::shared_ptr<eng::Sprite> sprite,
+                    Vector2 size) {
+    eng::Image* image = eng::UiBuilder::CreateImage(name, parent, std::move(sprite), size);
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+// A rounded button with a bold label.
+eng::Button* TextButton(const std::string& name, eng::Transform* parent, const std::string& text,
+                        const std::string& look, Vector2 size, int fontSize) {
+    eng::Button* button =
+        eng::UiBuilder::CreateButton(name, parent, "", size, Sliced("Image/UI/" + look, 44));
+    eng::Text* label = Label("Label", button->transform(), text, fontSize, size);
+    label->rectTransform()->StretchToParent();
+    label->rectTransform()->SetOffsetMin(Vector2(16, 10));
+    label->rectTransform()->SetOffsetMax(Vector2(-16, -2));
+    return button;
+}
+
+// A square button showing an icon.
+eng::Button* IconButton(const std::string& name, eng::Transform* parent, const std::string& look,
+                        const std::string& icon, float size) {
+    eng::Button* button =
+        eng::UiBuilder::CreateButton(name, parent, "", Vector2(size, size), Sliced("Image/UI/" + look, 40));
+    if (!icon.empty()) Picture("Icon", button->transform(), Sprite(icon), Vector2(size, size) * 0.74f);
+    return button;
+}
+
+eng::GameObject* Stretched(const std::string& name, eng::Transform* parent) {
+    eng::GameObject* go = eng::UiBuilder::CreateElement(name, parent);
+    eng::RectTransform::Of(go)->StretchToParent();
+    return go;
+}
+
+eng::Animator* AnimatorOn(eng::GameObject* go, const std::string& controller) {
+    auto* animator = go->AddComponent<eng::Animator>();
+    animator->LoadController("Anim/" + controller);
+    return animator;
+}
+
+CounterAnimController* BuildCoinCounter(eng::Transform* parent) {
+    eng::Image* panel = eng::UiBuilder::CreateImage("CoinCounter", parent, Sliced("Image/UI/panel_dark", 40),
+                                                    Vector2(320, 96));
+    panel->SetRaycastTarget(false);
+    Place(panel, {0, 1}, {0, 1}, {24, -24});
+    eng::Image* coin = Picture("CoinIcon", panel->transform(), Sprite("Image/Icons/coin"), Vector2(80, 80));
+    Place(coin, {0, 0.5f}, {0, 0.5f}, {10, 0});
+    eng::Text* text =
+        Label("CoinText", panel->transform(), "0", 52, Vector2(210, 90), kWhite, eng::TextAnchor::MiddleLeft);
+    Place(text, {0, 0.5f}, {0, 0.5f}, {100, 0});
+    AnimatorOn(text->gameObject(), "CounterScaleUp");
+
+    auto* counter = panel->gameObject()->AddComponent<CounterAnimController>();
+    counter->m_mFontAssets = {eng::Font::DefaultBold(), eng::Font::DefaultBold()};
+    counter->m_cText = text;
+    counter->m_cAnimator = text->GetComponent<eng::Animator>();
+    return counter;
+}
+
+ScratchItem* BuildTickets(eng::Transform* parent) {
+    eng::Image* panel = eng::UiBuilder::CreateImage("ScratchItem", parent, Sliced("Image/UI/panel_dark", 40),
+                                                    Vector2(276, 96));
+    panel->SetRaycastTarget(false);
+    Place(panel, {1, 1}, {1, 1}, {-24, -24});
+    auto* tickets = panel->gameObject()->AddComponent<ScratchItem>();
+    tickets->NonScratchSprite = Sprite("Image/UI/slot");
+    tickets->GetScratchSprite = Sprite("Image/Icons/ticket");
+    for (int i = 0; i < 3; ++i) {
+        eng::Image* slot = Picture("Slot_" + std::to_string(i), panel->transform(), tickets->NonScratchSprite,
+                                   Vector2(76, 76));
+        Place(slot, {0, 0.5f}, {0, 0.5f}, {14.0f + 86.0f * static_cast<float>(i), 0});
+        tickets->ScratchItemsArray.emplace_back(slot);
+        eng::Image* sparkle =
+            Picture("Sparkle", slot->transform(), Sprite("Image/Particles/spark"), Vector2(90, 90));
+        sparkle->gameObject()->SetActive(false);
+        tickets->ParticleArray.emplace_back(sparkle->gameObject());
+    }
+    return tickets;
+}
+
+DispNumberImage* BuildStageNumber(eng::Transform* parent) {
+    eng::Image* panel = eng::UiBuilder::CreateImage("StageNumber", parent, Sliced("Image/UI/panel_dark", 40),
+                                                    Vector2(380, 120));
+    panel->SetRaycastTarget(false);
+    Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -410});
+    eng::Text* caption = Label("StageText", panel->transform(), "STAGE", 52, Vector2(200, 100));
+    Place(caption, {0, 0.5f}, {0, 0.5f}, {24, 0});
+
+    auto* number = panel->gameObject()->AddComponent<DispNumberImage>();
+    for (int digit = 0; digit <= 9; ++digit)
+        number->SpriteArray.push_back(Sprite("Image/Digits/" + std::to_string(digit)));
+    // Ones first, laid out right to left; hidden higher digits leave the number flush right.
+    for (int p = 0; p < 3; ++p) {
+        eng::Image* image = Picture("Digit_" + std::to_string(p), panel->transform(), number->SpriteArray[0],
+                                    Vector2(56, 84));
+        Place(image, {1, 0.5f}, {1, 0.5f}, {-30.0f - 56.0f * static_cast<float>(p), 0});
+        number->DispNumObjList.emplace_back(image);
+    }
+    return number;
+}
+
+eng::GameObject* BuildTitleLogo(eng::Transform* parent) {
+    eng::GameObject* logo = eng::UiBuilder::CreateElement("TitleLogo", parent, Vector2(640, 220));
+    Place(logo, {0.5f, 1}, {0.5f, 0.5f}, {0, -250});
+    eng::Image* ribbon = eng::UiBuilder::CreateImage("Ribbon", logo->transform(),
+                                                     Sliced("Image/UI/panel_title", 40), Vector2(640, 170));
+    ribbon->SetRaycastTarget(false);
+    Label("Shadow", ribbon->transform(), "Railsketch", 96, Vector2(620, 150),
+          Vector4(0.45f, 0.2f, 0.05f, 0.6f))
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(4, -6));
+    Label("Title", ribbon->transform(), "Railsketch", 96, Vector2(620, 150));
+    eng::Text* tagline = Label("Tagline", logo->transform(), "Draw the rails, guide the trains!", 32,
+                               Vector2(640, 50), kWhite);
+    Place(tagline, {0.5f, 0}, {0.5f, 1}, {0, 10});
+    return logo;
+}
+
+void Bind(eng::Button* button, eng::Component* owner, void (TitleManager::*fn)()) {
+    eng::Ref<TitleManager> target(static_cast<TitleManager*>(owner));
+    button->onClick.AddListener([target, fn] {
+        if (target) (target.Get()->*fn)();
+    });
+}
+void Bind(eng::Button* button, OptionManager* owner, void (OptionManager::*fn)()) {
+    eng::Ref<OptionManager> target(owner);
+    button->onClick.AddListener([target, fn] {
+        if (target) (target.Get()->*fn)();
+    });
+}
+
+// A switch row of the options menu: caption on the left, an icon button with its on and
+// off looks on the right.
+eng::Button* SwitchRow(const std::string& name, eng::Transform* menu, const std::string& caption, float y,
+                       const std::string& onIcon, const std::string& offIcon, eng::GameObject*& onLook,
+                       eng::GameObject*& offLook) {
+    eng::GameObject* row = eng::UiBuilder::CreateElement(name, menu, Vector2(500, 130));
+    Place(row, {0.5f, 1}, {0.5f, 1}, {0, y});
+    eng::Text* label =
+        Label("Caption", row->transform(), caption, 48, Vector2(330, 120), kInk, eng::TextAnchor::MiddleLeft);
+    Place(label, {0, 0.5f}, {0, 0.5f}, {0, 0});
+    eng::Button* button = IconButton("Switch", row->transform(), "button_square_green", "", 128);
+    Place(button, {1, 0.5f}, {1, 0.5f}, {0, 0});
+    onLook =
+        Picture("On", button->transform(), Sprite("Image/Icons/" + onIcon), Vector2(92, 92))->gameObject();
+    offLook =
+        Picture("Off", button->transform(), Sprite("Image/Icons/" + offIcon), Vector2(92, 92))->gameObject();
+    offLook->SetActive(false);
+    return button;
+}
+
+}  // namespace
+
+TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
+    eng::UiAnimProperties::RegisterAll();
+    Objects out;
+    eng::Engine::BuildScope scope;
+
+    out.canvas =
+        eng::UiBuilder::CreateCanvas("TitleCanvas", eng::Canvas::RenderMode::ScreenSpaceOverlay, 0.0f);
+    out.canvas->SetSortingOrder(kCanvasSortingOrder);
+    eng::GameObject* safe = Stretched("SafeArea", out.canvas->transform());
+    safe->AddComponent<eng::SafeAreaFitter>();
+    eng::Transform* root = safe->transform();
+
+    eng::GameObject* flowObject = eng::GameObject::Create(std::string(TitleSceneFlowManager::ObjectName));
+    out.flow = flowObject->AddComponent<TitleSceneFlowManager>();
+
+    // ---- title screen ----------------------------------------------------------------
+    out.titleScreen = Stretched("TitleScreen", root);
+    out.titleScreen->AddComponent<eng::CanvasGroup>();
+    eng::Animator* titleAnim = AnimatorOn(out.titleScreen, "TitleScreen");
+    CounterAnimController* counter = BuildCoinCounter(out.titleScreen->transform());
+    ScratchItem* tickets = BuildTickets(out.titleScreen->transform());
+
+    eng::GameObject* contents = Stretched("GameContents", out.titleScreen->transform());
+    contents->AddComponent<eng::CanvasGroup>();
+    eng::Animator* contentsAnim = AnimatorOn(contents, "GameContents");
+    BuildTitleLogo(contents->transform());
+    DispNumberImage* stage = BuildStageNumber(contents->transform());
+
+    out.startButton =
+        TextButton("StartButton", contents->transform(), "START", "button_green", Vector2(480, 160), 72);
+    Place(out.startButton, {0.5f, 0}, {0.5f, 0}, {0, 360});
+    out.optionButton =
+        IconButton("OptionButton", contents->transform(), "button_square_blue", "Image/Icons/gear", 136);
+    Place(out.optionButton, {0, 0}, {0, 0}, {48, 170});
+    out.skinButton =
+        IconButton("SkinButton", contents->transform(), "button_square_orange", "Image/skin_chara_001", 136);
+    Place(out.skinButton, {1, 0}, {1, 0}, {-48, 170});
+    Label("OptionCaption", out.optionButton->transform(), "OPTIONS", 26, Vector2(200, 40))
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(0, -92));
+    Label("SkinCaption", out.skinButton->transform(), "SKINS", 26, Vector2(200, 40))
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(0, -92));
+
+    auto* contentsManager = contents->AddComponent<GameContentsAnimManager>();
+    contentsManager->GameContentsAnimator = contentsAnim;
+    contentsManager->_ButtonManager = contents->AddComponent<ButtonManager>();
+
+    // The title's manager and its button lock sit above the screens: they must outlive
+    // the title screen's deactivation (a lock started there would never be undone).
+    out.title = safe->AddComponent<TitleManager>();
+    out.title->_TitleButtonManager = safe->AddComponent<ButtonManager>();
+    out.title->_TitleSceneFlowManager = out.flow;
+    out.title->_GameContentsAnimManager = contentsManager;
+    out.title->_CounterAnimController = counter;
+    out.title->_DispStageNumberImage = stage;
+    out.title->_ScratchItem = tickets;
+    out.title->_TitleAnim = titleAnim;
+    Bind(out.startButton, out.title, &TitleManager::OnPushGameStartButton);
+    Bind(out.optionButton, out.title, &TitleManager::OnPushOptionButton);
+    Bind(out.skinButton, out.title, &TitleManager::OnPushSkinButton);
+
+    // ---- options screen --------------------------------------------------------------
+    out.optionScreen = Stretched("OptionScreen", root);
+    out.optionScreen->AddComponent<eng::CanvasGroup>();
+    eng::Animator* optionAnim = AnimatorOn(out.optionScreen, "Option");
+    eng::Image* backdrop = eng::UiBuilder::CreateImage("Option_B_BG", out.optionScreen->transform(), nullptr,
+                                                       Vector2(0, 0), Vector4(0.06f, 0.09f, 0.18f, 0.72f));
+    backdrop->rectTransform()->StretchToParent();
+    eng::Image* menu = eng::UiBuilder::CreateImage("Option_Menu_BG", out.optionScreen->transform(),
+                                                   Sliced("Image/UI/panel_window", 48), Vector2(620, 900));
+    Place(menu, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20});
+    eng::Image* header = eng::UiBuilder::CreateImage("Header", menu->transform(),
+                                                     Sliced("Image/UI/panel_title", 40), Vector2(440, 120));
+    Place(header, {0.5f, 1}, {0.5f, 0.5f}, {0, 0});
+    Label("Caption", header->transform(), "OPTIONS", 60, Vector2(420, 110))
+        ->rectTransform()
+        ->StretchToParent();
+
+    eng::GameObject* soundOn = nullptr;
+    eng::GameObject* soundOff = nullptr;
+    out.soundButton =
+        SwitchRow("SoundRow", menu->transform(), "Sound", -100, "sound_on", "sound_off", soundOn, soundOff);
+    auto* sound = out.soundButton->gameObject()->AddComponent<SoundButton>();
+    sound->_OnButtonObj = soundOn;
+    sound->_OffButtonObj = soundOff;
+    eng::GameObject* vibrationOn = nullptr;
+    eng::GameObject* vibrationOff = nullptr;
+    out.vibrationButton = SwitchRow("VibrationRow", menu->transform(), "Vibration", -250, "vibration_on",
+                                    "vibration_off", vibrationOn, vibrationOff);
+    auto* vibration = out.vibrationButton->gameObject()->AddComponent<VibrationButton>();
+    vibration->_OnButtonObj = vibrationOn;
+    vibration->_OffButtonObj = vibrationOff;
+
+    out.termsButton =
+        TextButton("TermsButton", menu->transform(), "Terms of use", "button_blue", Vector2(500, 116), 44);
+    Place(out.termsButton, {0.5f, 1}, {0.5f, 1}, {0, -420});
+    out.privacyButton = TextButton("PrivacyButton", menu->transform(), "Privacy policy", "button_blue",
+                                   Vector2(500, 116), 44);
+    Place(out.privacyButton, {0.5f, 1}, {0.5f, 1}, {0, -556});
+    out.creditButton =
+        TextButton("CreditButton", menu->transform(), "Credits", "button_orange", Vector2(500, 116), 44);
+    Place(out.creditButton, {0.5f, 1}, {0.5f, 1}, {0, -692});
+
+    out.option = out.optionScreen->AddComponent<OptionManager>();
+    out.option->_ButtonManager = out.optionScreen->AddComponent<ButtonManager>();
+    out.option->_Option_B_BG = backdrop->gameObject();
+    out.option->_Option_Menu_BG = menu->gameObject();
+    out.option->_SoundButton = sound;
+    out.option->_VibrationButton = vibration;
+    out.option->_TitleSceneFlowManager = out.flow;
+    out.option->_Animator = optionAnim;
+    Bind(out.soundButton, out.option, &OptionManager::OnPushSoundButton);
+    Bind(out.vibrationButton, out.option, &OptionManager::OnPushVibration);
+    Bind(out.termsButton, out.option, &OptionManager::OnPushTermsofuse);
+    Bind(out.privacyButton, out.option, &OptionManager::OnPushPrivacyPolicy);
+    Bind(out.creditButton, out.option, &OptionManager::OnPushCredit);
+    out.optionScreen->SetActive(false);
+
+    // ---- shared back button, above every screen --------------------------------------
+    eng::GameObject* commonObject = Stretched("CommonDispUI", root);
+    out.common = commonObject->AddComponent<CommonDispUIManager>();
+    eng::GameObject* backParent =
+        eng::UiBuilder::CreateElement("BackButtonParent", commonObject->transform(), Vector2(128, 128));
+    Place(backParent, {0, 1}, {0, 1}, {24, -24});
+    out.backButton =
+        IconButton("BackButton", backParent->transform(), "button_square_red", "Image/Icons/back", 128);
+    eng::RectTransform::Of(out.backButton->gameObject())->StretchToParent();
+    backParent->SetActive(false);
+    out.common->_BackButtonParent = backParent;
+    out.common->_BackButton = out.backButton;
+
+    out.title->_CommonDispUIManager = out.common;
+    out.option->_CommonManager = out.common;
+    out.flow->_TitleManager = out.title;
+    out.flow->_OptionManager = out.option;
+    out.flow->_CommonManager = out.common;
+    out.flow->_ScreenInfoList.push_back({out.titleScreen, eGameScene::TITLE});
+    out.flow->_ScreenInfoList.push_back({out.optionScreen, eGameScene::OPTION});
+    return out;
+}
+
+void TitleScreenBuilder::ConnectMainGame(const Objects& ui, const MainGameBuilder::Objects& game,
+                                         eng::GameObject* mainGameScreen) {
+    if (ui.title) ui.title->_GameSceneManager = game.scene;
+    if (game.scene) game.scene->_TitleSceneFlowManager = ui.flow;
+    if (!ui.flow) return;
+    ui.flow->_MainGameManager = game.game;
+    ui.flow->_CameraControl = game.cameraControl;
+    ui.flow->MainCamera = game.camera;
+    if (mainGameScreen) ui.flow->_ScreenInfoList.push_back({mainGameScreen, eGameScene::MAIN_GAME});
+}

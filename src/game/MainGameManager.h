@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Core.h"
+#include "src/presentation/CameraControl.h"
+#include "src/presentation/GameUIControl.h"
+#include "src/trains/GameItemData.h"
+
+class DrawAreaManager;
+class SkinSelectManager;
+class StageManager;
+class TrainClass;
+class TrainManager;
+
+// Runs one stage: sets board, draw areas, trains and camera up, lets the player draw
+// until every draw area is connected, then hands each running car from tile to tile.
+// It also picks the game speed from the finger, triggers the finger tutorial and sets
+// up another attempt. Whether the stage is over is asked by the game scene flow.
+class MainGameManager : public eng::Component {
+public:
+    enum class PHASE { Setup = 0, Draw = 1, Run = 2, RunDraw = 3, End = 4, Reset = 5 };
+    enum class eShowTutorialType { None = -1, NoOperation = 0, NoResponseTouch = 1 };
+    // The speed indicator's types (SpdUIControl.eSpdType).
+    enum class eSpdType { None = -1, Spd_0 = 0, Spd_1 = 1, Spd_2 = 2, Spd_3 = 3, Max_SpdType = 4 };
+
+    static constexpr float ShowTutorialTime = 3.0f;
+
+    static MainGameManager* Instance() { return instance_.Get(); }
+
+    eng::Ref<TrainManager> _TrainManager;
+    eng::Ref<DrawAreaManager> m_cDrawAreaManager;
+    eng::Ref<StageManager> m_cStageManager;
+    eng::Ref<GameUIControl> _GameUIControl;
+    eng::Ref<SkinSelectManager> _SkinSelectManager;
+    eng::Ref<CameraControl> _CameraControl;
+
+    PHASE m_ePhase = PHASE::Setup;
+    eSpdType _CurrentSpdType = eSpdType::None;
+    float _TutorialTimer = 0.0f;
+    eShowTutorialType _ShowCurrntTutorialType = eShowTutorialType::None;
+    eShowTutorialType _OldShowCurrntTutorialType = eShowTutorialType::None;
+    bool _ButtonPushFlg = false;
+
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void InitSetting();
+    void GameStart();
+    void InitInGameSetting();
+    void MainGameUpdate(bool ResultFlg);
+    // -1 go on, 0 cleared (tested first), 1 lost; always -1 in Setup.
+    int ResultMigrationCheck() const;
+    void Reset();
+
+    void TrainManagerInit();
+    void TrainInitPosSetting();
+    void RouteUpdate(TrainClass* train);
+    // The time scale of a speed type: 0, 1, 1, 5 for Spd_0..Spd_3, 1 for None and
+    // Max_SpdType; any other value leaves the scale alone.
+    void SwitchGameSpd(eSpdType type);
+    void SwitchSpeedUI();
+
+    void PushDownButtonFunc() { _ButtonPushFlg = true; }
+    void PushUpButtonFunc() { _ButtonPushFlg = false; }
+    eSpdType GetSpdUIType() const { return _CurrentSpdType; }
+    void ChangeTrainModel();
+    void ClearFunc();
+    void GameOverFunc();
+    int GetItemData(GameItemData::eItemType type) const;
+    void HideGameUI();
+    void ShowTutorial(int type);
+    void HideTutorial(int type);
+    // "STAGE_NUM" when it is 1 to 4, else 0 (the general hint).
+    static int CurrentStagePlayTutorial();
+
+    void NoResponseTouchOperationCallBack();
+    void HideTutorialCallBack();
+
+private:
+    void NoGameOperationShowTutorial();
+    void CameraNodeSetting();
+    eng::Routine AllPanelSettingRoutine();
+    eng::Routine CloseUpCameraRoutine();
+    eng::Routine StartTrainCameraMoveEnd(float waitTime);
+
+    static eng::Ref<MainGameManager> instance_;
+};

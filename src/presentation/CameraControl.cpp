@@ -1,0 +1,163 @@
+#include "src/presentation/CameraControl.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+
+namespace {
+
+// Normalised linear interpolation along the shorter arc.
+eng::Quaternion Nlerp(const eng::Quaternion& a, eng::Quaternion b, float t) {
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(a * (1.0f - t) + b * t);
+}
+
+void CopyPose(eng::Transform* to, const eng::Transform* from) {
+    if (!to || !from) return;
+    to->SetPosition(from->position());
+    to->SetRotation(from->rotation());
+}
+
+}  // namespace
+
+eng::Transform* CameraControl::CameraTransform() const {
+    eng::Camera* camera = _MainCamera.Get();
+    return camera ? camera->transform() : nullptr;
+}
+
+eng::Transform* CameraControl::ViewNode(eViewType view) const {
+    switch (view) {
+        case eViewType::Top:
+            return _TopViewNode.Get();
+        case eViewType::Quater:
+            return _QuaterViewNode.Get();
+        case eViewType::CloseUp:
+            return _CloseUpCameraNode.Get();
+        case eViewType::FirstPersion:
+            return _FirstPersonNode.Get();
+        case eViewType::ThirdPersion:
+            return _ThirdPersonNode.Get();
+        default:
+            return nullptr;
+    }
+}
+
+void CameraControl::InitSetting() {
+    _StartMainCameraData = CameraData{};
+    if (eng::Transform* camera = CameraTransform()) {
+        _StartMainCameraData._CameraPos = camera->localPosition();
+        _StartMainCameraData._CameraQua = camera->localRotation();
+        _StartMainCameraData._CameraScale = camera->localScale();
+    }
+    _CurrentMoveStatus = eMoveStatus::Stop;
+}
+
+void CameraControl::LateUpdate() {
+    if (!_TrainCameraNode._SettingFlg) return;
+    CopyPose(_CloseUpCameraNode.Get(), _TrainCameraNode._CloseUpCamera.Get());
+    CopyPose(_FirstPersonNode.Get(), _TrainCameraNode._FirstCamera.Get());
+    CopyPose(_ThirdPersonNode.Get(), _TrainCameraNode._ThirdCamera.Get());
+}
+
+void CameraControl::CameraViewChange(eViewType setView, eMoveType setMoveType, float moveTime,
+                                     bool ComplulFlg) {
+    if (!ComplulFlg && _CurrentMoveStatus != eMoveStatus::None && _CurrentMoveStatus != eMoveStatus::Stop)
+        return;
+    _CurrentViewStatus = setView;
+    StartViewChange(setView, setMoveType, moveTime);
+}
+
+void CameraControl::StartViewChange(eViewType view, eMoveType moveType, float moveTime) {
+    if (view == eViewType::CloseUp && _CloseUpCameraNode && _QuaterViewNode) {
+        _CloseUpCameraNode->SetRotation(_QuaterViewNode->rotation());
+    }
+    eng::Transform* target = ViewNode(view);
+    eng::Transform* camera = CameraTransform();
+    if (!target || !camera) return;
+    camera->SetParent(target, true);
+
+    if (moveType == eMoveType::Update) {
+        _CurrentMoveStatus = eMoveStatus::UpdateMove;
+        StartRoutine(UpdateMoveRoutine(target));
+    } else if (moveType == eMoveType::AnimMove && moveTime > 0.0f) {
+        _CurrentMoveStatus = eMoveStatus::AnimMove;
+        eng::Ref<CameraControl> self(this);
+        eng::Tween::Vector3To(this, camera->localPosition(), eng::Vector3(0, 0, 0), 0.95f * moveTime,
+                              [self](const eng::Vector3& v) {
+                                  if (self) self->ValuetoCameraPos(v);
+                              });
+        StartRoutine(CameraRotMove(camera->rotation(), target->rotation(), moveTime));
+    } else if (moveType == eMoveType::AnimMove) {
+        _CurrentMoveStatus = eMoveStatus::Stop;
+        camera->SetLocalPosition(_StartMainCameraData._CameraPos);
+        camera->SetRotation(target->rotation());
+    } else {
+        _CurrentMoveStatus = eMoveStatus::Stop;
+        camera->SetLocalPosition(_StartMainCameraData._CameraPos);
+        camera->SetLocalEulerAngles(eng::Vector3(0, 0, 0));
+    }
+}
+
+void CameraControl::ValuetoCameraPos(const eng::Vector3& value) {
+    if (eng::Transform* camera = CameraTransform()) camera->SetLocalPosition(value);
+}
+
+eng::Routine CameraControl::CameraRotMove(eng::Quaternion from, eng::Quaternion to, float time) {
+    float v = 0.0f;
+    float rate = 0.0f;
+    if (time > 0.0f) {
+        rate = 1.0f / time;
+    } else {
+        // A time of zero is an unbounded rate and a negative one a jump: done at once.
+        v = 1.0f;
+        if (eng::Transform* camera = CameraTransform()) camera->SetRotation(Nlerp(from, to, 1.0f));
+    }
+    while (v < 1.0f) {
+        v = std::min(v + rate * eng::Time::DeltaTime(), 1.0f);
+        if (eng::Transform* camera = CameraTransform()) camera->SetRotation(Nlerp(from, to, v));
+        if (v >= 1.0f) break;
+        if (_CurrentMoveStatus == eMoveStatus::Stop) {
+            if (eng::Transform* camera = CameraTransform())
+                camera->SetLocalEulerAngles(eng::Vector3(0, 0, 0));
+            co_return;
+        }
+        co_await eng::NextFrame{};
+    }
+    _CurrentMoveStatus = eMoveStatus::Stop;
+    co_await eng::NextFrame{};
+}
+
+eng::Routine CameraControl::UpdateMoveRoutine(eng::Ref<eng::Transform> target) {
+    while (_CurrentMoveStatus == eMoveStatus::UpdateMove) {
+        CopyPose(CameraTransform(), target.Get());
+        co_await eng::NextFrame{};
+    }
+    _CurrentMoveStatus = eMoveStatus::Stop;
+    co_await eng::NextFrame{};
+}
+
+void CameraControl::Reset() {
+    _CurrentViewStatus = eViewType::Top;
+    StartViewChange(eViewType::Top, eMoveType::None, 0.0f);
+    _TrainCameraNode._SettingFlg = false;
+}
+
+void CameraControl::CameraNodeDataSetting(const TrainCameraNode& setData) {
+    _TrainCameraNode._CloseUpCamera = setData._CloseUpCamera;
+    _TrainCameraNode._FirstCamera = setData._FirstCamera;
+    _TrainCameraNode._ThirdCamera = setData._ThirdCamera;
+    _TrainCameraNode._SettingFlg = true;
+}
+
+eng::Vector3 CameraControl::GetCameraPos(eViewType view) const {
+    const eng::Transform* node = ViewNode(view);
+    const eng::Transform* camera = CameraTransform();
+    if (!node || !camera) return eng::Vector3(0, 0, 0);
+    return camera->localPosition() + node->localPosition();
+}
+
+eng::Vector3 CameraControl::GetCameraRot(eViewType view) const {
+    const eng::Transform* camera = CameraTransform();
+    if ((view != eViewType::Top && view != eViewType::Quater) || !camera) return eng::Vector3(0, 0, 0);
+    return camera->eulerAngles();
+}

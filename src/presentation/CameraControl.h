@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Core.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+class Camera;
+}
+
+// The main game's camera: one node per view; a view change parents the camera to that
+// node and snaps or glides it there. The train views' nodes ride on the first train.
+class CameraControl : public eng::Component {
+public:
+    enum class eViewType {
+        None = -1,
+        Top = 0,
+        Quater = 1,
+        CloseUp = 2,
+        FirstPersion = 3,
+        ThirdPersion = 4,
+        MaxType = 5
+    };
+    enum class eMoveType { None = -1, AnimMove = 0, Update = 1 };
+    enum class eMoveStatus { None = -1, Stop = 0, AnimMove = 1, UpdateMove = 2 };
+
+    struct CameraData {
+        eng::Vector3 _CameraPos{0, 0, 0};
+        eng::Vector3 _CameraRot{0, 0, 0};
+        eng::Quaternion _CameraQua{0, 0, 0, 0};
+        eng::Vector3 _CameraScale{1, 1, 1};
+    };
+    struct TrainCameraNode {
+        bool _SettingFlg = false;
+        eng::Ref<eng::Transform> _CloseUpCamera;
+        eng::Ref<eng::Transform> _FirstCamera;
+        eng::Ref<eng::Transform> _ThirdCamera;
+    };
+
+    static constexpr const char* ObjectName = "CameraParent_Prefab";
+
+    eng::Ref<eng::Camera> _MainCamera;
+    eng::Ref<eng::Transform> _TopViewNode;
+    eng::Ref<eng::Transform> _QuaterViewNode;
+    eng::Ref<eng::Transform> _CloseUpCameraNode;
+    eng::Ref<eng::Transform> _FirstPersonNode;
+    eng::Ref<eng::Transform> _ThirdPersonNode;
+    TrainCameraNode _TrainCameraNode;
+    eViewType _CurrentViewStatus = eViewType::None;
+    eMoveStatus _CurrentMoveStatus = eMoveStatus::None;
+    CameraData _StartMainCameraData;
+
+    void InitSetting();
+    // Dropped while a move runs unless forced.
+    void CameraViewChange(eViewType setView, eMoveType setMoveType, float moveTime, bool ComplulFlg);
+    void CameraNodeDataSetting(const TrainCameraNode& setData);
+    void Reset();
+    eng::Vector3 GetCameraPos(eViewType view) const;
+    eng::Vector3 GetCameraRot(eViewType view) const;
+
+    void LateUpdate() override;
+
+private:
+    eng::Transform* ViewNode(eViewType view) const;
+    eng::Transform* CameraTransform() const;
+    void StartViewChange(eViewType view, eMoveType moveType, float moveTime);
+    eng::Routine CameraRotMove(eng::Quaternion from, eng::Quaternion to, float time);
+    eng::Routine UpdateMoveRoutine(eng::Ref<eng::Transform> target);
+    void ValuetoCameraPos(const eng::Vector3& value);
+};

@@ -1,0 +1,119 @@
+#include "src/shell/GlobalFunctionManager.h"
+
+#include "engine/platform/Application.h"
+#include "engine/storage/ResourceLoader.h"
+#include "src/economy/SaveDataSetup.h"
+#include "src/services/AdManager.h"
+
+eng::Ref<GlobalFunctionManager> GlobalFunctionManager::_Instance;
+bool GlobalFunctionManager::s_DebugForceOffline = false;
+bool GlobalFunctionManager::s_SettingForceOffline = false;
+bool GlobalFunctionManager::s_SettingsRead = false;
+
+namespace {
+
+using Reachability = eng::NetworkReachability::Status;
+
+std::function<Reachability()>& Probe() {
+    static std::function<Reachability()> probe;
+    return probe;
+}
+
+}  // namespace
+
+void GlobalFunctionManager::Awake() {
+    eng::ClaimPersistentInstance(this, _Instance);
+    if (!s_SettingsRead) ReloadNetworkSettings();
+    // Also in a copy that is about to vanish, as the first one did.
+    eng::Time::SetTargetFrameRate(TargetFrameRate);
+    ExistsSaveData();
+}
+
+void GlobalFunctionManager::OnDestroy() {
+    if (_Instance == this) _Instance.Reset();
+}
+
+void GlobalFunctionManager::ExistsSaveData() { SaveDataSetup::ExistsSaveData(); }
+
+eng::Routine GlobalFunctionManager::StartAdShowRoutine() {
+    while (!AdManager::Instance() || !AdManager::Instance()->IsReady()) co_await eng::NextFrame{};
+    co_await eng::NextFrame{};
+    if (AdManager* ads = AdManager::Instance()) ads->EnableBanner();
+}
+
+bool GlobalFunctionManager::IsEndAnim(const eng::Animator* animator, std::string_view animName) {
+    if (!animator) return false;
+    const eng::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    return info.IsName(animName) && info.normalizedTime >= 1.0f;
+}
+
+eng::Routine GlobalFunctionManager::WaitEndAnimRoutine(eng::Ref<eng::Animator> animator, std::string animName,
+                                                       std::function<void()> EndFunc) {
+    bool over = false;
+    while (!over) {
+        const eng::AnimatorStateInfo snapshot =
+            animator ? animator->GetCurrentAnimatorStateInfo(0) : eng::AnimatorStateInfo{};
+        if (snapshot.IsName(animName)) {
+            co_await eng::NextFrame{};
+            // Deliberately the snapshot from before the wait.
+            if (snapshot.normalizedTime >= 1.0f) {
+                over = true;
+                if (EndFunc) EndFunc();
+            } else {
+                co_await eng::NextFrame{};
+            }
+        }
+        co_await eng::NextFrame{};
+    }
+    co_await eng::NextFrame{};
+}
+
+eng::Routine GlobalFunctionManager::ChangeAnimCheckRoutine(eng::Ref<eng::Animator> animator,
+                                                           std::string animName,
+                                                           std::function<void()> EndFunc) {
+    co_await eng::NextFrame{};
+    while (animator && animator->GetCurrentAnimatorStateInfo(0).IsName(animName)) co_await eng::NextFrame{};
+    if (EndFunc) EndFunc();
+    co_await eng::NextFrame{};
+}
+
+void GlobalFunctionManager::OpenURL(const std::string& url) { eng::Application::OpenURL(url); }
+
+bool GlobalFunctionManager::InternetConditionCheck() {
+    Reachability status = Reachability::NotReachable;
+    if (!s_DebugForceOffline && !s_SettingForceOffline) {
+        status = Probe() ? Probe()() : eng::NetworkReachability::Current();
+    }
+    switch (status) {
+        case Reachability::NotReachable:
+            eng::Log::Info("ネットワークには到達不可");
+            return false;
+        case Reachability::ReachableViaCarrierDataNetwork:
+            eng::Log::Info("キャリアデータネットワーク経由で到達可能");
+            return true;
+        case Reachability::ReachableViaLocalAreaNetwork:
+            eng::Log::Info("Wifiまたはケーブル経由で到達可能");
+            return true;
+    }
+    eng::Log::Error("エラー発生　internetReachability " + std::to_string(static_cast<int>(status)));
+    return false;
+}
+
+void GlobalFunctionManager::ReloadNetworkSettings() {
+    s_SettingsRead = true;
+    s_SettingForceOffline = false;
+    if (!eng::ResourceLoader::Exists(NETWORK_SETTINGS)) return;
+    const std::optional<nlohmann::json> json = eng::ResourceLoader::LoadJson(NETWORK_SETTINGS);
+    if (!json || !json->is_object()) return;
+    const auto it = json->find("ForceOffline");
+    if (it == json->end()) return;
+    if (!it->is_boolean()) {
+        eng::Log::Error(std::string(NETWORK_SETTINGS) + " の ForceOffline が true/false ではありません");
+        return;
+    }
+    s_SettingForceOffline = it->get<bool>();
+}
+
+void GlobalFunctionManager::SetReachabilityProbe(std::function<eng::NetworkReachability::Status()> probe) {
+    Probe() = std::move(probe);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Core.h"
+
+class ButtonManager;
+class CommonDispUIManager;
+class CounterAnimController;
+class DispNumberImage;
+class GameContentsAnimManager;
+class GameSceneManager;
+class ScratchItem;
+class TitleSceneFlowManager;
+
+// The title screen: coins, stage number and tickets, and the buttons to start a stage,
+// open the options and the skin shop. Watches the back key while idle on the title.
+class TitleManager : public eng::Component {
+public:
+    enum class eTitleAnimType { None = -1, FadeIn = 0, FadeOut = 1, ShowWait = 2, HideWait = 3 };
+    static std::string eTitleAnimTypeName(eTitleAnimType type);
+
+    eng::Ref<TitleSceneFlowManager> _TitleSceneFlowManager;
+    eng::Ref<ButtonManager> _TitleButtonManager;
+    eng::Ref<GameContentsAnimManager> _GameContentsAnimManager;
+    eng::Ref<CommonDispUIManager> _CommonDispUIManager;
+    eng::Ref<CounterAnimController> _CounterAnimController;
+    eng::Ref<DispNumberImage> _DispStageNumberImage;
+    eng::Ref<ScratchItem> _ScratchItem;
+    eng::Ref<GameSceneManager> _GameSceneManager;
+    eng::Ref<eng::Animator> _TitleAnim;
+
+    CounterAnimController* getCounterAnimController_() const { return _CounterAnimController.Get(); }
+    bool GameStartFlag() const { return _GameStartFlag; }
+    bool DispGameQuitFlag() const { return _DispGameQuitFlag; }
+
+    void Start() override;
+    void Update() override;
+
+    void TitleAnimationPlay(std::string_view animName);
+    // The coin counter on the stored total, counting on, white.
+    void SetupCoinCounter();
+    void OnPushGameStartButton();
+    void OnPushOptionButton();
+    void OnPushSkinButton();
+    eng::Routine MainGameStart();
+    // The back key asks whether to quit, one question at a time.
+    void AndroidBackButtonCheck();
+
+private:
+    void LockButtons();
+
+    bool _GameStartFlag = false;
+    bool _DispGameQuitFlag = false;
+};
