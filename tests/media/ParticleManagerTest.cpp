@@ -113,7 +113,8 @@ TEST_F(ParticlePoolTest, PoolHandsOutFreeIndicesFirstInFirstOut) {
     EXPECT_EQ(m.CreateParticle(Type::COIN_GET), -1);
 
     // A second manager (a scene's own copy) goes; the first keeps its pools.
-    eng::Ref<eng::GameObject> copy = MakeManager({{MakeTemplate({}), 1}})->gameObject();
+    eng::Ref<eng::GameObject> copy = MakeManager({{MakeTemplate({}), 1}}, false)->gameObject();
+    Step();
     EXPECT_FALSE(copy);
     EXPECT_EQ(ParticleManager::Instance(), &m);
     EXPECT_TRUE(Active(m, Type::COIN_GET, 0));
