@@ -754,17 +754,15 @@ eng::GameObject* LeadModelBuilder::BuildSteam(int number) {
     Kit kit(ModelName(number), DefaultColour(number));
     SteamBody(kit, StyleOf(number));
     SteamRunningGear(kit);
-    eng::GameObject* root = kit.Finish(ModelName(number));
-    root->AddComponent<locomotiveController>();
-    return root;
+    kit.chassis()->AddComponent<locomotiveController>();
+    return kit.Finish(ModelName(number));
 }
 
 eng::GameObject* LeadModelBuilder::BuildFreight(int number) {
     Kit kit(ModelName(number), DefaultColour(number));
     BuildFreightBody(kit, number);
-    eng::GameObject* root = kit.Finish(ModelName(number));
-    root->AddComponent<locomotiveController>();
-    return root;
+    kit.chassis()->AddComponent<locomotiveController>();
+    return kit.Finish(ModelName(number));
 }
 
 eng::GameObject* LeadModelBuilder::BuildFuturistic(int number) {

@@ -4,7 +4,8 @@
 
 // The lead-car models, one per skin: steam locomotives (1-6) with turning wheels and
 // swinging rods, freight engines (7-12) with a boxy hood, futuristic trains (13-15)
-// with a rounded nose. Each root carries a locomotiveController when it has wheels.
+// with a rounded nose. The chassis of a model with turning wheels carries its
+// locomotiveController, with the wheels and rods as its direct children.
 class LeadModelBuilder {
 public:
     // The model of skin `number` named "train_kisya_NNN"; null (logged) outside 1..15.

@@ -117,6 +117,8 @@ public:
 
 private:
     std::vector<eng::MeshBuilder::MergePart>& Parts(Layer layer);
+    // A child of the root turned a quarter about y.
+    eng::GameObject* Turned(const std::string& name);
 
     eng::GameObject* root_ = nullptr;
     eng::GameObject* body_ = nullptr;

@@ -83,7 +83,7 @@ TEST_F(TrainModelRenderTest, EveryPairShowsItsShapeInTheTrainColour) {
             smoke->transform()->SetPosition(chimney->position());
         }
         for (eng::GameObject* car : {lead, cargo}) {
-            eng::Transform* point = car->transform()->Find("ExhaustgasParent")->GetChild(0);
+            eng::Transform* point = car->transform()->FindDeep("ExhaustgasParent")->GetChild(0);
             eng::Instantiate(*eng::Resources::LoadPrefab(TrainEffectTemplates::kExhaustgasPath))
                 ->transform()
                 ->SetPosition(point->position());

@@ -41,8 +41,10 @@ protected:
         auto prefab = eng::Resources::LoadPrefab(path);
         return prefab ? eng::Instantiate(*prefab) : nullptr;
     }
-    static bool HasChild(eng::GameObject* model, const std::string& name) {
-        return model->transform()->Find(name) != nullptr;
+    // The node whose direct children the locomotive's controller turns.
+    static bool HasGearPart(eng::GameObject* model, const std::string& name) {
+        eng::Transform* chassis = model->transform()->Find("Chassis");
+        return chassis && chassis->Find(name) != nullptr;
     }
     // What a train set does with its colour: the renderer of the model's first child.
     static ::testing::AssertionResult ColouredFirstChild(eng::GameObject* model) {
@@ -51,6 +53,19 @@ protected:
         auto* renderer = first->GetComponent<eng::MeshRenderer>();
         if (!renderer || !renderer->mesh() || renderer->mesh()->vertices.empty()) {
             return ::testing::AssertionFailure() << first->name() << " draws no mesh";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // A car runs along its parent's +z: the body is long in z and narrow in x, and the
+    // root is unturned, because a crash body resets the model's local rotation.
+    static ::testing::AssertionResult RunsAlongZ(eng::GameObject* model) {
+        if (model->transform()->localRotation() != eng::Quaternion(1, 0, 0, 0)) {
+            return ::testing::AssertionFailure() << "the root is turned";
+        }
+        auto* renderer = model->transform()->GetChild(0)->gameObject()->GetComponent<eng::MeshRenderer>();
+        const eng::Vector3 size = renderer->bounds().size();
+        if (size.z < 1.5f * size.x) {
+            return ::testing::AssertionFailure() << "body " << size.x << " wide, " << size.z << " long";
         }
         return ::testing::AssertionSuccess();
     }
@@ -66,15 +81,25 @@ TEST_F(TrainModelTemplatesTest, EveryLeadModelLoadsWithTheNodesItsKindNeeds) {
         eng::GameObject* model = Load(path);
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(path, "Prefabs/MainGame/Models/Kisya/" + model->name());
-        EXPECT_TRUE(ColouredFirstChild(model));
-        eng::Transform* exhaust = model->transform()->Find("ExhaustgasParent");
+        ASSERT_TRUE(ColouredFirstChild(model));
+        EXPECT_TRUE(RunsAlongZ(model));
+        eng::Transform* exhaust = model->transform()->FindDeep("ExhaustgasParent");
         ASSERT_NE(exhaust, nullptr);
         EXPECT_EQ(exhaust->childCount(), 2);
         const bool steam = n <= 6, freight = n >= 7 && n <= 12;
-        EXPECT_EQ(model->transform()->FindDeep("SmokeNode") != nullptr, steam);
-        EXPECT_EQ(model->GetComponent<locomotiveController>() != nullptr, steam || freight);
-        for (const std::string& wheel : kWheels) EXPECT_EQ(HasChild(model, wheel), steam || freight) << wheel;
-        for (const std::string& rod : kRods) EXPECT_EQ(HasChild(model, rod), steam) << rod;
+        eng::Transform* smoke = model->transform()->FindDeep("SmokeNode");
+        EXPECT_EQ(smoke != nullptr, steam);
+        if (smoke) {
+            EXPECT_GT(smoke->position().z, 1.0f);  // the chimney stands at the front
+        }
+        auto* controller = model->GetComponentInChildren<locomotiveController>();
+        EXPECT_EQ(controller != nullptr, steam || freight);
+        if (controller) {
+            EXPECT_EQ(controller->gameObject()->name(), "Chassis");
+        }
+        for (const std::string& wheel : kWheels)
+            EXPECT_EQ(HasGearPart(model, wheel), steam || freight) << wheel;
+        for (const std::string& rod : kRods) EXPECT_EQ(HasGearPart(model, rod), steam) << rod;
     }
 }
 
@@ -88,8 +113,9 @@ TEST_F(TrainModelTemplatesTest, EveryCargoModelTheSkinTableNamesExists) {
         eng::GameObject* model = Load(path);
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(path, "Prefabs/MainGame/Models/Kamotu/" + model->name());
-        EXPECT_TRUE(ColouredFirstChild(model));
-        eng::Transform* exhaust = model->transform()->Find("ExhaustgasParent");
+        ASSERT_TRUE(ColouredFirstChild(model));
+        EXPECT_TRUE(RunsAlongZ(model));
+        eng::Transform* exhaust = model->transform()->FindDeep("ExhaustgasParent");
         ASSERT_NE(exhaust, nullptr);
         EXPECT_EQ(exhaust->childCount(), 2);
     }

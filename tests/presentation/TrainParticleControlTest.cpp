@@ -142,7 +142,7 @@ TEST_F(TrainParticleControlTest, ACarFollowsTheNodesOfItsModel) {
     eng::GameObject* model =
         eng::Instantiate(*eng::Resources::LoadPrefab(TrainModelTemplates::LeadPath(1)), car->transform());
     control->_SmokeNode = model->transform()->FindDeep(TrainParticleControl::kSmokeNodeName);
-    control->_ExhaustgasParent = model->transform()->Find(TrainParticleControl::kExhaustgasParentName);
+    control->_ExhaustgasParent = model->transform()->FindDeep(TrainParticleControl::kExhaustgasParentName);
     control->CollectExhaustgasNodes();
     ASSERT_NE(control->_SmokeNode.Get(), nullptr);
     ASSERT_EQ(control->_ExhaustgasNodeArray.size(), 2u);

@@ -110,9 +110,10 @@ TEST_F(locomotiveControllerTest, ShippedLocomotivesFindTheirParts) {
         eng::GameObject* model =
             eng::Instantiate(*eng::Resources::LoadPrefab(TrainModelTemplates::LeadPath(n)));
         ASSERT_NE(model, nullptr);
-        auto* controller = model->GetComponent<locomotiveController>();
+        auto* controller = model->GetComponentInChildren<locomotiveController>();
         ASSERT_NE(controller, nullptr);
-        const Vector3 rest = model->transform()->Find(n <= 6 ? "lodL1" : "wheelL1")->localPosition();
+        eng::Transform* gear = controller->transform();
+        const Vector3 rest = gear->Find(n <= 6 ? "lodL1" : "wheelL1")->localPosition();
         Step(5);
         EXPECT_EQ(controller->useLod, n <= 6);
         for (const auto& wheel : controller->wheels) EXPECT_NE(wheel.Get(), nullptr);
@@ -120,7 +121,7 @@ TEST_F(locomotiveControllerTest, ShippedLocomotivesFindTheirParts) {
             for (const auto& rod : controller->lods_left) EXPECT_NE(rod.Get(), nullptr);
             for (const auto& rod : controller->lods_right) EXPECT_NE(rod.Get(), nullptr);
             EXPECT_TRUE(Near(controller->ll[0], rest));
-            EXPECT_FALSE(Near(model->transform()->Find("lodL1")->localPosition(), rest));
+            EXPECT_FALSE(Near(gear->Find("lodL1")->localPosition(), rest));
         }
     }
 }
