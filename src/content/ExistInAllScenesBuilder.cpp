@@ -1,7 +1,9 @@
 #include "src/content/ExistInAllScenesBuilder.h"
 
+#include <memory>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Core.h"
 #include "engine/ui/UiBuilder.h"
 #include "src/content/ParticleTemplates.h"
@@ -52,10 +54,15 @@ eng::GameObject* ExistInAllScenesBuilder::Build() {
     auto* userDataManager = userData->AddComponent<UserDataManager>();
     userDataManager->PlayerUserData(userData->AddComponent<UserData>());
     Child<StorageDataSystem>("StorageDataSystem", parent);
-    Child<AudioManager>("AudioManager", parent);
+    // Every game sound goes through the group the full-screen ads turn down.
+    std::shared_ptr<eng::AudioMixer> mixer = eng::AudioMixer::Create("Game");
+    auto* audio = Child<AudioManager>("AudioManager", parent);
+    audio->outputGroup = AdManager::AdsControlGroup(*mixer);
+    // Three trains start nine sounds together; five sources would cut running loops.
+    audio->sePlayNum = 12;
     WindowTemplates::BuildWindowSystem(parent);
-    Child<AdManager>("AdManager", parent);
-    Child<AppEventsManager>("AppEventsManager", parent);
+    AdManager::Create(parent, mixer);
+    AppEventsManager::Create(parent);
     ParticleTemplates::BuildParticleManager(parent);
     ScreenObjectBuilder::BuildScreenBandManager(canvas, parent);
     ScreenObjectBuilder::BuildScreenCapture(parent);

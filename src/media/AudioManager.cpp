@@ -38,11 +38,13 @@ void AudioManager::Awake() {
     for (int i = 0; i < bgmPlayNum; ++i) {
         auto* source = gameObject()->AddComponent<eng::AudioSource>();
         source->SetPlayOnAwake(false);
+        if (outputGroup) source->SetOutputAudioMixerGroup(outputGroup);
         bgmAudioSourceArr.emplace_back(source);
     }
     for (int i = 0; i < sePlayNum; ++i) {
         auto* source = gameObject()->AddComponent<eng::AudioSource>();
         source->SetPlayOnAwake(false);
+        if (outputGroup) source->SetOutputAudioMixerGroup(outputGroup);
         seAudioSourceArr.emplace_back(source);
     }
 

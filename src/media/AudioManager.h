@@ -53,6 +53,8 @@ public:
     // Pool sizes; set before the object wakes to change them.
     int bgmPlayNum = 3;
     int sePlayNum = 5;
+    // The mixer group every pooled source plays through; set before the object wakes.
+    std::shared_ptr<eng::AudioMixerGroup> outputGroup;
 
     void Awake() override;
 

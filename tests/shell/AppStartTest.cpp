@@ -33,8 +33,14 @@ TEST_F(AppStartTest, ThePersistentRootComesUpOnceWithItsManagers) {
     ASSERT_NE(GameFlowManager::Instance(), nullptr);
     EXPECT_EQ(GameFlowManager::Instance()->CurrentGameScene(), eGameScene::TITLE);
     EXPECT_NE(GlobalFunctionManager::Instance(), nullptr);
-    EXPECT_NE(AudioManager::Instance(), nullptr);
+    ASSERT_NE(AudioManager::Instance(), nullptr);
     EXPECT_NE(AdManager::Instance(), nullptr);
+    // Every pooled sound plays through the group the full-screen ads turn down.
+    ASSERT_FALSE(AudioManager::Instance()->getSeAudioSources().empty());
+    for (const auto& source : AudioManager::Instance()->getSeAudioSources()) {
+        ASSERT_TRUE(source && source->outputAudioMixerGroup());
+        EXPECT_EQ(source->outputAudioMixerGroup()->name(), AdManager::kAdsControlGroupName);
+    }
     EXPECT_NE(StorageDataSystem::Instance(), nullptr);
     EXPECT_EQ(eng::Time::TargetFrameRate(), 60);
     // First start: the defaults are written and flushed.
