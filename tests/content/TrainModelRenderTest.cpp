@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "src/content/TrainModelTemplates.h"
 #include "src/presentation/TrainEffectTemplates.h"
+#include "tests/support/OffscreenEngineTest.h"
 
 namespace {
 
@@ -30,25 +31,11 @@ const Vector4 kRed(0.90f, 0.15f, 0.15f, 1);
 
 // Every lead with its cargo car, one pair per viewport, drawn in red the way a train set
 // colours them. Set TRAIN_MODELS_PNG to keep the picture.
-class TrainModelRenderTest : public ::testing::Test {
+class TrainModelRenderTest : public test::OffscreenEngineTest<> {
 protected:
     void SetUp() override {
-        std::string why;
-        context_ = eng::OffscreenContext::Create(kW, kH, &why);
-        if (!context_) GTEST_SKIP() << why;
-        eng::Log::SetEchoToStderr(false);
-        eng::EngineOptions options;
-        options.headless = false;
-        engine_ = std::make_unique<eng::Engine>(options);
-        TrainModelTemplates::Register(engine_->prefabs());
-        engine_->RegisterScene("S", [] {});
-        engine_->LoadSceneImmediate("S");
-        context_->Attach(*engine_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        context_.reset();
-        eng::Log::SetEchoToStderr(true);
+        StartOffscreen(kW, kH,
+                       [](eng::PrefabRegistry& registry) { TrainModelTemplates::Register(registry); });
     }
 
     static void Colour(eng::GameObject* model, const std::shared_ptr<eng::Material>& material) {
@@ -58,9 +45,6 @@ protected:
         ASSERT_NE(renderer, nullptr);
         renderer->SetSharedMaterial(material);
     }
-
-    std::unique_ptr<eng::OffscreenContext> context_;
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 TEST_F(TrainModelRenderTest, EveryPairShowsItsShapeInTheTrainColour) {

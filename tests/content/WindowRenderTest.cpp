@@ -15,6 +15,7 @@
 #include "src/content/WindowTemplates.h"
 #include "src/shell/Window/SkinGetWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
+#include "tests/support/OffscreenEngineTest.h"
 
 namespace {
 
@@ -35,29 +36,11 @@ struct RenderCase {
 
 // Each window as the game opens it, drawn over a plain sky at the design resolution.
 // Set WINDOW_PNG_DIR to keep the pictures.
-class WindowRenderTest : public ::testing::TestWithParam<RenderCase> {
+class WindowRenderTest : public test::OffscreenEngineTest<::testing::TestWithParam<RenderCase>> {
 protected:
     void SetUp() override {
-        std::string why;
-        context_ = eng::OffscreenContext::Create(kW, kH, &why);
-        if (!context_) GTEST_SKIP() << why;
-        eng::Log::SetEchoToStderr(false);
-        eng::EngineOptions options;
-        options.headless = false;
-        engine_ = std::make_unique<eng::Engine>(options);
-        WindowTemplates::Register(engine_->prefabs());
-        engine_->RegisterScene("S", [] {});
-        engine_->LoadSceneImmediate("S");
-        context_->Attach(*engine_);
+        StartOffscreen(kW, kH, [](eng::PrefabRegistry& registry) { WindowTemplates::Register(registry); });
     }
-    void TearDown() override {
-        engine_.reset();
-        context_.reset();
-        eng::Log::SetEchoToStderr(true);
-    }
-
-    std::unique_ptr<eng::OffscreenContext> context_;
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 float Distance(const Vector4& a, const Vector3& b) { return glm::length(Vector3(a) - b); }
