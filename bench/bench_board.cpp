@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchStage.h"
 #include "engine/core/Core.h"
 #include "engine/storage/AssetPaths.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -51,20 +52,11 @@ BENCHMARK(BM_FromJson24x24)->Unit(benchmark::kMicrosecond);
 // The largest shipped stage, built into a fresh board each time as the game does at
 // every stage start (the tile meshes are made by the first run and kept).
 void BM_InitSettingLargestStage(benchmark::State& state) {
-    eng::Log::SetEchoToStderr(false);
-    eng::AssetPaths::SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
     eng::Engine engine;
-    engine.RegisterScene("Bench", [] {});
-    engine.LoadSceneImmediate("Bench");
-    BoardTemplates::Register(engine.prefabs());
-    eng::PlayerPrefs::SetInt("STAGE_NUM", 12);
-    eng::GameObject* root = eng::GameObject::Create("StageRoot");
-    auto* config = root->AddComponent<StageDataConfigManager>();
+    bench::StartStageEngine(engine, 12);
+    eng::GameObject* root = bench::CreateStageRoot();
     for (auto _ : state) {
-        auto* board = root->AddComponent<StageManager>();
-        board->_StageDataConfigManager = config;
-        board->m_cPanelParent = root->transform();
-        board->InitSetting();
+        StageManager* board = bench::BuildBoard(root, root->transform());
         benchmark::DoNotOptimize(board->MapWidth());
         state.PauseTiming();
         eng::Destroy(board);

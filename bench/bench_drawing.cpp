@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "bench/BenchStage.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -19,21 +20,13 @@
 namespace {
 
 void BM_DrawAreaManagerUpdate(benchmark::State& state) {
-    eng::Log::SetEchoToStderr(false);
-    eng::AssetPaths::SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
     eng::Engine engine;
-    engine.RegisterScene("Bench", [] {});
-    engine.LoadSceneImmediate("Bench");
-    BoardTemplates::Register(engine.prefabs());
+    bench::StartStageEngine(engine, 9);  // a 2 x 2 two-slot area in a 7 x 9 board
     DrawAreaTemplates::Register();
-    eng::PlayerPrefs::SetInt("STAGE_NUM", 9);  // a 2 x 2 two-slot area in a 7 x 9 board
 
-    eng::GameObject* root = eng::GameObject::Create("StageRoot");
-    auto* config = root->AddComponent<StageDataConfigManager>();
-    auto* board = root->AddComponent<StageManager>();
-    board->_StageDataConfigManager = config;
-    board->m_cPanelParent = eng::GameObject::Create("Panels", root->transform())->transform();
-    board->InitSetting();
+    eng::GameObject* root = bench::CreateStageRoot();
+    StageManager* board =
+        bench::BuildBoard(root, eng::GameObject::Create("Panels", root->transform())->transform());
     eng::GameObject::Create("InputManager")->AddComponent<InputManager>();
 
     const eng::Vector3 centre =

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/BenchStage.h"
 #include "engine/core/Core.h"
 #include "engine/storage/AssetPaths.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -25,21 +26,12 @@ bool AnyTrainEnded(const TrainManager& trains) {
 }
 
 void BM_FrameAllTrainsRunningLargestStage(benchmark::State& state) {
-    eng::Log::SetEchoToStderr(false);
-    eng::AssetPaths::SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
     eng::Engine engine;
-    engine.RegisterScene("Bench", [] {});
-    engine.LoadSceneImmediate("Bench");
-    BoardTemplates::Register(engine.prefabs());
+    bench::StartStageEngine(engine, 12);
     TrainModelTemplates::Register(engine.prefabs());
-    eng::PlayerPrefs::SetInt("STAGE_NUM", 12);
 
-    eng::GameObject* root = eng::GameObject::Create("StageRoot");
-    auto* config = root->AddComponent<StageDataConfigManager>();
-    auto* board = root->AddComponent<StageManager>();
-    board->_StageDataConfigManager = config;
-    board->m_cPanelParent = root->transform();
-    board->InitSetting();
+    eng::GameObject* root = bench::CreateStageRoot();
+    StageManager* board = bench::BuildBoard(root, root->transform());
     engine.StepFrames(3);
 
     auto* trains = eng::GameObject::Create("TrainManager")->AddComponent<TrainManager>();
@@ -91,19 +83,10 @@ BENCHMARK(BM_FrameAllTrainsRunningLargestStage)->Unit(benchmark::kMicrosecond);
 
 // The same board without trains: what a frame costs before the trains add theirs.
 void BM_FrameBoardOnlyLargestStage(benchmark::State& state) {
-    eng::Log::SetEchoToStderr(false);
-    eng::AssetPaths::SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
     eng::Engine engine;
-    engine.RegisterScene("Bench", [] {});
-    engine.LoadSceneImmediate("Bench");
-    BoardTemplates::Register(engine.prefabs());
-    eng::PlayerPrefs::SetInt("STAGE_NUM", 12);
-    eng::GameObject* root = eng::GameObject::Create("StageRoot");
-    auto* config = root->AddComponent<StageDataConfigManager>();
-    auto* board = root->AddComponent<StageManager>();
-    board->_StageDataConfigManager = config;
-    board->m_cPanelParent = root->transform();
-    board->InitSetting();
+    bench::StartStageEngine(engine, 12);
+    eng::GameObject* root = bench::CreateStageRoot();
+    bench::BuildBoard(root, root->transform());
     engine.StepFrames(3);
     for (auto _ : state) engine.Step();
 }
