@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/services/AdFixture.h"
+#include "tests/support/UiTap.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ protected:
         return done();
     }
     void Tap(eng::Component* c) {
-        const eng::Vector2 at =
-            eng::RectTransformUtility::GetScreenCenter(*c->GetComponent<eng::RectTransform>());
-        eng::Input::InjectTouch(eng::TouchPhase::Began, at);
-        Step();
-        eng::Input::InjectTouch(eng::TouchPhase::Ended, at);
-        Step();
+        test::TapCentre(c, [this] { Step(); });
     }
 };
 

@@ -17,6 +17,7 @@
 #include "src/shell/GameContentsAnimManager.h"
 #include "src/shell/GlobalFunctionManager.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/UiTap.h"
 
 namespace shell_test {
 
@@ -50,12 +51,7 @@ protected:
 
     // A finger down and up on the middle of the button, a frame each.
     void Tap(eng::Component* c) {
-        const eng::Vector2 at =
-            eng::RectTransformUtility::GetScreenCenter(*c->GetComponent<eng::RectTransform>());
-        eng::Input::InjectTouch(eng::TouchPhase::Began, at);
-        Step();
-        eng::Input::InjectTouch(eng::TouchPhase::Ended, at);
-        Step();
+        test::TapCentre(c, [this] { Step(); });
     }
 
     // The first button named `name` under `root`, active or not.

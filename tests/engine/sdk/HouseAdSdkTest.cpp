@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/UiTap.h"
 
 namespace {
 
@@ -86,12 +87,7 @@ protected:
         return std::find(events.begin(), events.end(), e) != events.end();
     }
     void Tap(eng::Component* c) {
-        const eng::Vector2 at =
-            eng::RectTransformUtility::GetScreenCenter(*c->GetComponent<eng::RectTransform>());
-        eng::Input::InjectTouch(eng::TouchPhase::Began, at);
-        Step();
-        eng::Input::InjectTouch(eng::TouchPhase::Ended, at);
-        Step();
+        test::TapCentre(c, [this] { Step(); });
     }
 
     eng::sdk::HouseAdSettings settings;
