@@ -20,6 +20,8 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"validate", "validate [--assets DIR] [FILE...]   check stage files (default: every stage)", Validate},
     {"render", "render [--assets DIR] [--scale PX] StageNN OUT.png   draw a stage from above", Render},
+    {"solve", "solve [--assets DIR] StageNN   find lines that clear a stage (JSON on stdout)", Solve},
+    {"play", "play [--assets DIR] [--events] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
 };
 
 void PrintUsage(FILE* out) {

@@ -23,5 +23,7 @@ int Run(int argc, char** argv);
 
 int Validate(const Invocation& invocation);
 int Render(const Invocation& invocation);
+int Solve(const Invocation& invocation);
+int Play(const Invocation& invocation);
 
 }  // namespace stagetool

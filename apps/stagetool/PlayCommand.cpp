@@ -1,0 +1,172 @@
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "apps/stagetool/StageTool.h"
+#include "engine/core/Log.h"
+#include "src/board/StageManager.h"
+#include "src/game/StageSimulator.h"
+
+namespace stagetool {
+
+namespace {
+
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 16;
+
+// Deepest nesting of arrays and objects, strings skipped; stops counting past the limit
+// so that the parser never recurses on a hostile file.
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char ch : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (ch == '\\') {
+                escaped = true;
+            } else if (ch == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (ch == '"') inString = true;
+        if (ch == '[' || ch == '{') deepest = std::max(deepest, ++depth);
+        if (ch == ']' || ch == '}') --depth;
+        if (deepest > kMaxDepth) break;
+    }
+    return deepest;
+}
+
+// The drawing in a lines file; nullopt with the reason in `error` when it is not one.
+std::optional<StageSimulator::Drawing> ReadDrawing(const std::filesystem::path& path,
+                                                   const std::string& stage, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        error = "cannot read " + path.string() + ": no such file";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read " + path.string() + ": not a regular file";
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+        error = path.string() + " is larger than 1 MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    const std::string body = text.str();
+    if (NestingDepth(body) > kMaxDepth) {
+        error = path.string() + ": nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
+    const nlohmann::json root = nlohmann::json::parse(body, nullptr, false);
+    if (root.is_discarded()) {
+        error = path.string() + ": not valid JSON";
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = path.string() + ": expected an object with \"lines\"";
+        return std::nullopt;
+    }
+    if (const auto named = root.find("stage"); named != root.end()) {
+        if (!named->is_string()) {
+            error = path.string() + ": \"stage\" must be a text";
+            return std::nullopt;
+        }
+        if (named->get<std::string>() != stage) {
+            error = path.string() + ": the lines are for " + named->get<std::string>() + ", not " + stage;
+            return std::nullopt;
+        }
+    }
+    const auto lines = root.find("lines");
+    if (lines == root.end() || !lines->is_array()) {
+        error = path.string() + ": \"lines\" must be an array with one array per draw area";
+        return std::nullopt;
+    }
+    StageSimulator::Drawing drawing;
+    for (size_t a = 0; a < lines->size(); ++a) {
+        const nlohmann::json& area = (*lines)[a];
+        const std::string where = path.string() + ": \"lines\"[" + std::to_string(a) + "]";
+        if (!area.is_array()) {
+            error = where + " must be an array of anchor pairs";
+            return std::nullopt;
+        }
+        StageSimulator::AreaLines areaLines;
+        for (size_t l = 0; l < area.size(); ++l) {
+            const nlohmann::json& pair = area[l];
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                error = where + "[" + std::to_string(l) + "] must be a pair of anchor names";
+                return std::nullopt;
+            }
+            areaLines.push_back({pair[0].get<std::string>(), pair[1].get<std::string>()});
+        }
+        drawing.push_back(std::move(areaLines));
+    }
+    return drawing;
+}
+
+}  // namespace
+
+int Play(const Invocation& given) {
+    // --events: the run's event log on stderr.
+    Invocation invocation = given;
+    const bool events = std::erase(invocation.args, std::string("--events")) > 0;
+    if (invocation.args.size() != 2) {
+        std::fprintf(stderr, "usage: stagetool play [--assets DIR] [--events] StageNN LINES.json\n");
+        return kUsage;
+    }
+    const std::optional<int> number = StageSimulator::StageNumber(invocation.args[0]);
+    if (!number) {
+        std::fprintf(stderr, "stagetool play: '%s' is not a stage name like Stage07\n",
+                     invocation.args[0].c_str());
+        return kProblems;
+    }
+    const std::string stage = StageManager::StageName(*number);
+    std::string error;
+    const std::optional<StageSimulator::Drawing> drawing = ReadDrawing(invocation.args[1], stage, error);
+    if (!drawing) {
+        std::fprintf(stderr, "stagetool play: %s\n", error.c_str());
+        return kProblems;
+    }
+
+    eng::Log::SetEchoToStderr(false);
+    StageSimulator sim(invocation.assets, *number);
+    if (!sim.Ready()) {
+        std::fprintf(stderr, "stagetool play: %s\n", sim.Error().c_str());
+        return kProblems;
+    }
+    if (std::string problem = sim.Draw(*drawing); !problem.empty()) {
+        std::fprintf(stderr, "stagetool play: %s: %s\n", invocation.args[1].c_str(), problem.c_str());
+        return kProblems;
+    }
+    const StageSimulator::RunOptions options;
+    const StageSimulator::Outcome outcome = sim.RunToResult(options);
+    if (events) {
+        for (const StageSimulator::Event& event : outcome.events)
+            std::fprintf(stderr, "%6lld %s\n", static_cast<long long>(event.frame), event.text.c_str());
+        std::fprintf(stderr, "hash %016llx\n",
+                     static_cast<unsigned long long>(StageSimulator::Hash(outcome.events)));
+    }
+    if (outcome.result == StageSimulator::Result::Clear) {
+        std::printf("clear coins=%d tickets=%d\n", outcome.coins, outcome.tickets);
+    } else {
+        if (outcome.result == StageSimulator::Result::Undecided)
+            std::fprintf(stderr,
+                         "stagetool play: no result after %.0f s of game time; the stage is not cleared\n",
+                         options.maxGameSeconds);
+        std::printf("lost\n");
+    }
+    return kOk;
+}
+
+}  // namespace stagetool

@@ -1,0 +1,436 @@
+#include "src/game/StageSimulator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Core.h"
+#include "engine/input/Input.h"
+#include "engine/path/PathCart.h"
+#include "engine/path/SmoothPath.h"
+#include "engine/storage/AssetPaths.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/board/StageDataConfig.h"
+#include "src/board/StageManager.h"
+#include "src/board/TileCatalogue.h"
+#include "src/common/ConstDefine.h"
+#include "src/content/TrainModelTemplates.h"
+#include "src/drawing/DrawArea.h"
+#include "src/drawing/DrawAreaManager.h"
+#include "src/economy/SelectSkinData.h"
+#include "src/game/GameSceneManager.h"
+#include "src/game/MainGameManager.h"
+#include "src/shell/GameFlowManager.h"
+#include "src/trains/RunTrainData.h"
+#include "src/trains/TrainClass.h"
+#include "src/trains/TrainManager.h"
+
+namespace {
+
+constexpr const char* kSceneName = "StageSimulation";
+// Frames the set-up may take before the anchors count as stuck.
+constexpr int kSetUpFrames = 120;
+// Far above the board in every view the game uses while trains run.
+const eng::Vector2 kSky(360.0f, 1270.0f);
+// Spacing of the drawn points, as the draw area manager records them.
+constexpr float kPointSpacing = DrawAreaManager::_RECORD_DISTANCE;
+// How far inside an anchor's touch range the finger goes down and comes up.
+constexpr float kTouchInset = 0.5f;
+
+// Into the tile from an anchor's side.
+eng::Vector3 Inward(const std::string& name) {
+    const char side = name.size() > 7 ? name[7] : '?';
+    switch (side) {
+        case 'L':
+            return eng::Vector3(1, 0, 0);
+        case 'R':
+            return eng::Vector3(-1, 0, 0);
+        case 'T':
+            return eng::Vector3(0, 0, -1);
+        case 'B':
+            return eng::Vector3(0, 0, 1);
+        default:
+            return eng::Vector3(0, 0, 0);
+    }
+}
+
+// A finger's stroke from one anchor to another: a cubic curve that leaves and enters
+// square to the tile edges, sampled finely.
+std::vector<eng::Vector3> Stroke(const AnchorData& from, const AnchorData& to) {
+    const eng::Vector3 a = from.Position();
+    const eng::Vector3 b = to.Position();
+    const float reach = std::max(1.0f, 0.4f * glm::distance(a, b));
+    const eng::Vector3 c1 = a + Inward(from.Name()) * reach;
+    const eng::Vector3 c2 = b + Inward(to.Name()) * reach;
+    std::vector<eng::Vector3> samples;
+    constexpr int kSamples = 400;
+    for (int i = 0; i <= kSamples; ++i) {
+        const float t = static_cast<float>(i) / kSamples;
+        const float u = 1.0f - t;
+        samples.push_back(a * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + b * (t * t * t));
+    }
+    return samples;
+}
+
+const char* KindName(TrainClass::eGameoverType type) {
+    switch (type) {
+        case TrainClass::eGameoverType::Collision:
+            return "collision";
+        case TrainClass::eGameoverType::Derailment:
+            return "derailment";
+        default:
+            return "none";
+    }
+}
+
+AnchorData* FindAnchor(const DrawArea& area, const std::string& name) {
+    for (const auto& ref : area.m_cAnchorsData) {
+        if (AnchorData* anchor = ref.Get(); anchor && anchor->Name() == name) return anchor;
+    }
+    return nullptr;
+}
+
+// The game caches its tables and tile catalogue for one asset root; another root empties them.
+void UseAssetRoot(const std::filesystem::path& assets) {
+    std::error_code ec;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(assets, ec);
+    const std::filesystem::path current = std::filesystem::weakly_canonical(eng::AssetPaths::AssetRoot(), ec);
+    if (wanted == current) return;
+    eng::AssetPaths::SetAssetRoot(assets);
+    StageDataConfig::ResetForTests();
+    TileCatalogue::ResetShared();
+    SelectSkinData::ResetForTests();
+}
+
+}  // namespace
+
+StageSimulator::StageSimulator(const std::filesystem::path& assets, int stageNumber) {
+    UseAssetRoot(assets);
+    store_ = std::make_unique<eng::KeyValueStore>(std::filesystem::path(eng::KeyValueStore::kInMemory));
+    eng::PlayerPrefs::SetStore(store_.get());
+    eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, stageNumber);
+    eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_SELECT_SKIN_NUM, 1);
+    eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_SHOWSCRATCHCNT, 3);
+
+    engine_ = std::make_unique<eng::Engine>(eng::EngineOptions{});
+    MainGameBuilder::RegisterTemplates(engine_->prefabs());
+    TrainModelTemplates::Register(engine_->prefabs());
+    engine_->RegisterScene(kSceneName, [this] {
+        eng::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>();
+        objects_ = MainGameBuilder::Build();
+    });
+    engine_->LoadSceneImmediate(kSceneName);
+    engine_->Step();
+
+    if (!Game()) {
+        // The new phase machine gave way to one that already runs.
+        error_ = "another main game is running; one simulation at a time";
+        return;
+    }
+    StageManager* board = objects_.board.Get();
+    if (!board || board->MapWidth() == 0 || board->PlayStageName != StageManager::StageName(stageNumber)) {
+        error_ =
+            StageManager::StageName(stageNumber) + " cannot be built from " + assets.string() +
+            (board && !board->PlayStageName.empty() ? " (the game loads " + board->PlayStageName + ")" : "");
+        return;
+    }
+    DrawAreaManager* manager = Game() ? Game()->m_cDrawAreaManager.Get() : nullptr;
+    if (!manager) {
+        error_ = "the main game has no draw area manager";
+        return;
+    }
+    // The anchors settle over a few frames (mask, then the dead-end sensors).
+    auto settled = [manager] {
+        return std::all_of(manager->m_cDrawAreas.begin(), manager->m_cDrawAreas.end(),
+                           [](const eng::Ref<DrawArea>& a) { return !a || a->IsAnchorSettingEnd(); });
+    };
+    for (int i = 0; i < kSetUpFrames && !settled(); ++i) engine_->Step();
+    if (!settled()) {
+        error_ = board->PlayStageName + ": the draw areas never finished their anchor set-up";
+        return;
+    }
+    for (const auto& ref : manager->m_cDrawAreas) {
+        AreaInfo info;
+        if (const DrawArea* area = ref.Get()) {
+            info.cell = area->PanelPos;
+            info.slots = static_cast<int>(area->_DrawLineArray.size());
+            for (const auto& anchor : area->m_cAnchorsData) {
+                if (anchor) info.anchors.push_back(anchor->Name());
+            }
+        }
+        areas_.push_back(std::move(info));
+    }
+
+    // The title screen's start: the main game screen shows and drawing begins.
+    if (GameFlowManager* flow = GameFlowManager::Instance())
+        flow->CurrentGameScene(GameFlowManager::eGameScene::MAIN_GAME);
+    if (GameSceneManager* scene = objects_.scene.Get()) scene->StartGameFunc();
+    Observe();
+}
+
+StageSimulator::~StageSimulator() {
+    objects_ = {};
+    engine_.reset();
+    eng::PlayerPrefs::SetStore(nullptr);
+}
+
+MainGameManager* StageSimulator::Game() const { return objects_.game.Get(); }
+StageManager* StageSimulator::Board() const { return objects_.board.Get(); }
+
+DrawArea* StageSimulator::Area(size_t index) const {
+    const MainGameManager* game = Game();
+    const DrawAreaManager* manager = game ? game->m_cDrawAreaManager.Get() : nullptr;
+    if (!manager || index >= manager->m_cDrawAreas.size()) return nullptr;
+    return manager->m_cDrawAreas[index].Get();
+}
+
+int StageSimulator::TrainCount() const {
+    const StageManager* board = Board();
+    return board ? board->GetCurrentStageTrainNum() : 0;
+}
+
+int64_t StageSimulator::Frame() const { return engine_->time().frameCount; }
+
+std::string StageSimulator::CheckDrawing(const Drawing& drawing) const {
+    if (!Ready()) return error_;
+    if (drawing.size() != areas_.size()) {
+        return "the stage has " + std::to_string(areas_.size()) + " draw area(s), the drawing " +
+               std::to_string(drawing.size());
+    }
+    for (size_t i = 0; i < drawing.size(); ++i) {
+        const AreaInfo& area = areas_[i];
+        const std::string where = "draw area " + std::to_string(i + 1) + " (column " +
+                                  std::to_string(area.cell.x) + ", row " + std::to_string(area.cell.y) + ")";
+        if (static_cast<int>(drawing[i].size()) != area.slots) {
+            return where + " takes " + std::to_string(area.slots) + " line(s), the drawing has " +
+                   std::to_string(drawing[i].size());
+        }
+        std::set<std::string> used;
+        for (const Line& line : drawing[i]) {
+            for (const std::string* name : {&line.from, &line.to}) {
+                if (std::find(area.anchors.begin(), area.anchors.end(), *name) == area.anchors.end()) {
+                    std::string known;
+                    for (const std::string& a : area.anchors) known += (known.empty() ? "" : ", ") + a;
+                    return where + " has no anchor \"" + *name + "\" (it has " + known + ")";
+                }
+                if (!used.insert(*name).second) return where + " uses " + *name + " for two line ends";
+            }
+        }
+    }
+    return "";
+}
+
+std::string StageSimulator::Draw(const Drawing& drawing) {
+    if (std::string problem = CheckDrawing(drawing); !problem.empty()) return problem;
+    for (size_t i = 0; i < drawing.size(); ++i) {
+        DrawArea* area = Area(i);
+        if (!area) return "draw area " + std::to_string(i + 1) + " is gone";
+        for (const Line& line : drawing[i]) {
+            const AnchorData* from = FindAnchor(*area, line.from);
+            const AnchorData* to = FindAnchor(*area, line.to);
+            if (!from || !to) return "draw area " + std::to_string(i + 1) + " lost an anchor";
+            const std::vector<eng::Vector3> stroke = Stroke(*from, *to);
+            // Down just inside the first anchor's range, up just inside the last one's.
+            size_t first = 0;
+            while (first + 1 < stroke.size() && glm::distance(stroke[first], stroke.front()) < kTouchInset)
+                ++first;
+            size_t last = stroke.size() - 1;
+            while (last > first && glm::distance(stroke[last], stroke.back()) < kTouchInset) --last;
+            area->StartPos(stroke[first]);
+            eng::Vector3 previous = stroke[first];
+            for (size_t k = first + 1; k < last; ++k) {
+                if (glm::distance(stroke[k], previous) < kPointSpacing) continue;
+                previous = stroke[k];
+                area->AddPos(stroke[k]);
+            }
+            area->EndPos(stroke[last]);
+        }
+        if (!area->IsConnect())
+            return "draw area " + std::to_string(i + 1) + " did not connect after its lines were drawn";
+    }
+    return "";
+}
+
+void StageSimulator::EraseAllLines() {
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        if (DrawArea* area = Area(i)) area->ResetDrawLine();
+    }
+}
+
+bool StageSimulator::EraseLine(size_t index, const std::string& name) {
+    DrawArea* area = Area(index);
+    const AnchorData* anchor = area ? FindAnchor(*area, name) : nullptr;
+    if (!anchor || !area->IsTakenAnchor(*anchor)) return false;
+    const eng::Vector3 at = anchor->Position() + Inward(name) * kTouchInset;
+    area->StartPos(at);
+    area->EndPos(at);
+    return !area->IsTakenAnchor(*anchor);
+}
+
+bool StageSimulator::RoutesReachGoals() {
+    StageManager* board = Board();
+    if (!board) return false;
+    for (int i = 0; i < board->GetCurrentStageTrainNum(); ++i) {
+        const Vector2Int start = board->GetTrainStartPos(i);  // (row, column)
+        const Vector2Int goal = board->GetTrainGoalPos(i);
+        const Vector2Int goalCell(goal.y, goal.x);
+        if (!board->IsOnBoard(start.y, start.x)) return false;
+        PanelData* tile = board->GetData(start.y, start.x);
+        std::optional<PanelData::Points> points = board->GetStartPanelDir(start.x, start.y, i);
+        if (!tile || !points || points->empty()) return false;
+        Vector2Int cell = tile->PanelPos;
+        if (cell == goalCell) continue;
+        // A route that comes back to a tile the same way goes round for ever.
+        std::set<std::tuple<int, int, long, long>> seen;
+        bool arrived = false;
+        for (int hop = 0; hop < 4096 && !arrived; ++hop) {
+            eng::Vector3 p = points->back();
+            p.y = 0.0f;
+            PanelData* current = board->GetData(cell.x, cell.y);
+            if (!current) return false;
+            const PanelData::AZIMUTH exitSide = current->GetConnectAzimuth(p);
+            PanelData* next = board->GetNextData(p, current);
+            if (!next || next->gameObject()->name().find("Brank") != std::string::npos) return false;
+            if (auto* area = dynamic_cast<DrawArea*>(next)) {
+                if (!area->IsConnect()) return false;
+                points = area->GetAnchors(p);
+            } else {
+                points = next->GetAnchors(p, exitSide);
+            }
+            if (!points || points->empty()) return false;
+            cell = next->PanelPos;
+            const auto key = std::make_tuple(cell.x, cell.y, std::lround(points->front().x * 10),
+                                             std::lround(points->front().z * 10));
+            if (!seen.insert(key).second) return false;
+            arrived = cell == goalCell;
+        }
+        if (!arrived) return false;
+    }
+    return true;
+}
+
+void StageSimulator::HoldFinger() {
+    if (fingerDown_) return;
+    eng::Input::InjectTouch(eng::TouchPhase::Began, kSky);
+    fingerDown_ = true;
+}
+
+void StageSimulator::LiftFinger() {
+    if (!fingerDown_) return;
+    eng::Input::InjectTouch(eng::TouchPhase::Ended, kSky);
+    fingerDown_ = false;
+}
+
+void StageSimulator::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine_->Step();
+        Observe();
+    }
+}
+
+int StageSimulator::ResultMigrationCheck() const {
+    const MainGameManager* game = Game();
+    return game ? game->ResultMigrationCheck() : -1;
+}
+
+void StageSimulator::Record(int64_t frame, std::string text) { events_.push_back({frame, std::move(text)}); }
+
+void StageSimulator::Observe() {
+    MainGameManager* game = Game();
+    TrainManager* trains = game ? game->_TrainManager.Get() : nullptr;
+    if (!trains) return;
+    const int64_t frame = Frame();
+    auto& sets = trains->_proRunTrainArray();
+    watch_.resize(sets.size());
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const RunTrainData* set = sets[i].Get();
+        if (!set) continue;
+        SetWatch& w = watch_[i];
+        const std::string train = "train " + std::to_string(i + 1);
+        if (w.cars.size() != set->_AllTrainClassArray.size()) w.cars.resize(set->_AllTrainClassArray.size());
+        for (size_t c = 0; c < set->_AllTrainClassArray.size(); ++c) {
+            TrainClass* car = set->_AllTrainClassArray[c].Get();
+            CarWatch& cw = w.cars[c];
+            if (cw.car.Get() != car) cw = CarWatch{eng::Ref<TrainClass>(car), false, false};  // a new attempt
+            if (!car) continue;
+            const std::string who = train + " car " + std::to_string(c);
+            if (car->_StartFlag && !cw.started) Record(frame, who + " starts");
+            if (car->_GameOverFlag && !cw.crashed) {
+                const eng::Vector3 at = car->transform()->position();
+                Record(frame, who + " crashes (" + KindName(car->_GameOverType) + ") on column " +
+                                  std::to_string(car->_vMapPoses.x) + ", row " +
+                                  std::to_string(car->_vMapPoses.y) + " at " +
+                                  std::to_string(std::lround(at.x)) + "," +
+                                  std::to_string(std::lround(at.z)));
+            }
+            cw.started = car->_StartFlag;
+            cw.crashed = car->_GameOverFlag;
+        }
+        if (set->_GetCoinNum > w.coins) Record(frame, train + " picks up a coin");
+        if (set->_GetScratchNum > w.tickets) Record(frame, train + " picks up a ticket");
+        if (set->_GoalArrivalFlag && !w.arrived) Record(frame, train + " arrives");
+        w.coins = set->_GetCoinNum;
+        w.tickets = set->_GetScratchNum;
+        w.arrived = set->_GoalArrivalFlag;
+    }
+}
+
+StageSimulator::Outcome StageSimulator::RunToResult(const RunOptions& options) {
+    Outcome outcome;
+    MainGameManager* game = Game();
+    if (!Ready() || !game) return outcome;
+    const double endTime = engine_->time().time + options.maxGameSeconds;
+    while (ResultMigrationCheck() == -1 && engine_->time().time < endTime) {
+        // The finger goes down once the trains run, as a player speeding them up would.
+        if (options.fastForward && !fingerDown_ && game->m_ePhase == MainGameManager::PHASE::RunDraw)
+            HoldFinger();
+        Step();
+    }
+    const int result = ResultMigrationCheck();
+    outcome.result = result == 0 ? Result::Clear : result == 1 ? Result::Lost : Result::Undecided;
+    outcome.coins = game->GetItemData(GameItemData::eItemType::Coin);
+    outcome.tickets = game->GetItemData(GameItemData::eItemType::Scratch);
+    outcome.frames = Frame();
+    Record(Frame(), outcome.result == Result::Clear  ? "clear"
+                    : outcome.result == Result::Lost ? "lost"
+                                                     : "undecided");
+    outcome.events = events_;
+    return outcome;
+}
+
+StageSimulator::Outcome StageSimulator::Play(const std::filesystem::path& assets, int stageNumber,
+                                             const Drawing& drawing, const RunOptions& options,
+                                             std::string* error) {
+    StageSimulator sim(assets, stageNumber);
+    std::string problem = sim.Ready() ? sim.Draw(drawing) : sim.Error();
+    if (!problem.empty()) {
+        if (error) *error = problem;
+        return Outcome{};
+    }
+    return sim.RunToResult(options);
+}
+
+uint64_t StageSimulator::Hash(const std::vector<Event>& events) {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const std::string& text) {
+        for (unsigned char ch : text) {
+            hash ^= ch;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const Event& event : events) mix(std::to_string(event.frame) + " " + event.text + "\n");
+    return hash;
+}
+
+std::optional<int> StageSimulator::StageNumber(const std::string& text) {
+    const bool named = text.rfind("Stage", 0) == 0;
+    const std::string digits = named ? text.substr(5) : text;
+    int number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || number < 1)
+        return std::nullopt;
+    if (named && StageManager::StageName(number) != text) return std::nullopt;
+    return number;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "src/common/Vector2Int.h"
+#include "src/content/MainGameBuilder.h"
+
+namespace eng {
+class Engine;
+class KeyValueStore;
+}  // namespace eng
+
+class DrawArea;
+class GameFlowManager;
+class MainGameManager;
+class StageManager;
+class TrainClass;
+
+// One stage played headless with the game's own objects: a fresh engine and store, the
+// main game as the title scene builds it, lines drawn onto the draw areas through their
+// drawing calls, and frames stepped until the phase machine has a result. Everything it
+// saw (starts, pick-ups, arrivals, crashes) goes into an event log with frame numbers.
+// The game's managers are singletons: only one simulator may live at a time.
+class StageSimulator {
+public:
+    struct Line {
+        std::string from;
+        std::string to;
+    };
+    using AreaLines = std::vector<Line>;
+    // One entry per draw area, in board order (row by row, west to east).
+    using Drawing = std::vector<AreaLines>;
+
+    struct AreaInfo {
+        Vector2Int cell{0, 0};
+        int slots = 0;
+        // The anchors left after the stage's mask and the dead-end check, in list order.
+        std::vector<std::string> anchors;
+    };
+
+    enum class Result { Undecided = -1, Clear = 0, Lost = 1 };
+
+    struct Event {
+        int64_t frame = 0;
+        std::string text;
+    };
+
+    struct Outcome {
+        Result result = Result::Undecided;
+        int coins = 0;
+        int tickets = 0;
+        int64_t frames = 0;
+        std::vector<Event> events;
+    };
+
+    struct RunOptions {
+        // Hold a finger on the sky (off every draw area) once the trains run: game speed 5.
+        bool fastForward = true;
+        // Game time after which a run without a result counts as undecided.
+        double maxGameSeconds = 600.0;
+    };
+
+    // Builds stage `stageNumber` from the asset folder and lets its set-up finish
+    // (anchors masked and dead ends removed), then starts it as the title screen does.
+    StageSimulator(const std::filesystem::path& assets, int stageNumber);
+    ~StageSimulator();
+    StageSimulator(const StageSimulator&) = delete;
+    StageSimulator& operator=(const StageSimulator&) = delete;
+
+    // False when the stage could not be built; Error() tells why.
+    bool Ready() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    const std::vector<AreaInfo>& Areas() const { return areas_; }
+    int TrainCount() const;
+
+    // Checks a drawing against the board (area count, slot counts, anchor names, no
+    // anchor used twice in one area); "" when it fits, else the reason.
+    std::string CheckDrawing(const Drawing& drawing) const;
+    // Draws every line as a finger would (start on one anchor, points every 0.4 along a
+    // curve, release on the other); "" when every area took its lines.
+    std::string Draw(const Drawing& drawing);
+    // Removes every line of every area (their reset).
+    void EraseAllLines();
+    // Removes the line of area `area` that ends at `anchor`: touch the anchor and release
+    // there, as a player taking a line back does.
+    bool EraseLine(size_t area, const std::string& anchor);
+
+    // Follows each train over the board as the route follower would hand it from tile to
+    // tile, with the lines now drawn, ignoring time and other trains: true when every
+    // train reaches its goal tile. A quick filter; only a run decides.
+    bool RoutesReachGoals();
+
+    // Finger on the sky, and off again, through the engine's input.
+    void HoldFinger();
+    void LiftFinger();
+    void Step(int frames = 1);
+    // Steps until the phase machine reports a result or the time runs out.
+    Outcome RunToResult(const RunOptions& options);
+    // The phase machine's ResultMigrationCheck: -1, 0 clear, 1 lost.
+    int ResultMigrationCheck() const;
+    const std::vector<Event>& Events() const { return events_; }
+    int64_t Frame() const;
+
+    MainGameManager* Game() const;
+    StageManager* Board() const;
+    DrawArea* Area(size_t index) const;
+    eng::Engine& Engine() { return *engine_; }
+
+    // One complete play: build, draw, run. An outcome of Undecided with events empty and
+    // `error` set when the stage or the drawing does not fit.
+    static Outcome Play(const std::filesystem::path& assets, int stageNumber, const Drawing& drawing,
+                        const RunOptions& options, std::string* error = nullptr);
+    // FNV-1a of the event log as text, one "frame text" line per event.
+    static uint64_t Hash(const std::vector<Event>& events);
+    // "Stage07" (or "7") to 7; nullopt for anything else.
+    static std::optional<int> StageNumber(const std::string& text);
+
+private:
+    void Record(int64_t frame, std::string text);
+    void Observe();
+
+    struct CarWatch {
+        eng::Ref<TrainClass> car;
+        bool started = false;
+        bool crashed = false;
+    };
+    struct SetWatch {
+        bool arrived = false;
+        int coins = 0;
+        int tickets = 0;
+        std::vector<CarWatch> cars;
+    };
+
+    std::unique_ptr<eng::KeyValueStore> store_;
+    eng::KeyValueStore* previousStore_ = nullptr;
+    std::unique_ptr<eng::Engine> engine_;
+    MainGameBuilder::Objects objects_;
+    std::string error_;
+    std::vector<AreaInfo> areas_;
+    std::vector<SetWatch> watch_;
+    std::vector<Event> events_;
+    bool fingerDown_ = false;
+};

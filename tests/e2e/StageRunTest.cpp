@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/storage/AssetPaths.h"
+#include "src/board/StageDataConfig.h"
+#include "src/board/StageManager.h"
+#include "src/board/TileCatalogue.h"
+#include "src/drawing/DrawArea.h"
+#include "src/economy/SelectSkinData.h"
+#include "src/game/MainGameManager.h"
+#include "src/game/StageSimulator.h"
+#include "src/trains/GameOverTrainObj.h"
+#include "src/trains/RunTrainData.h"
+#include "src/trains/TrainClass.h"
+#include "src/trains/TrainManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Drawing = StageSimulator::Drawing;
+using Result = StageSimulator::Result;
+using Kind = TrainClass::eGameoverType;
+
+fs::path Root() { return fs::path(__FILE__).parent_path().parent_path().parent_path(); }
+fs::path ShippedAssets() { return Root() / "assets"; }
+
+// The solutions the content was designed with, keyed by each area's cell.
+Drawing ShippedSolution(const StageSimulator& sim, int stage) {
+    std::ifstream in(Root() / "tests/board/ShippedSolutions.json");
+    const nlohmann::json all = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json& areas = all.at(StageManager::StageName(stage));
+    Drawing drawing;
+    for (const StageSimulator::AreaInfo& info : sim.Areas()) {
+        StageSimulator::AreaLines lines;
+        for (const nlohmann::json& area : areas) {
+            if (area.at("cell")[0] != info.cell.x || area.at("cell")[1] != info.cell.y) continue;
+            for (const nlohmann::json& pair : area.at("lines")) lines.push_back({pair[0], pair[1]});
+        }
+        drawing.push_back(lines);
+    }
+    return drawing;
+}
+
+std::vector<const StageSimulator::Event*> Matching(const std::vector<StageSimulator::Event>& events,
+                                                   const std::string& text) {
+    std::vector<const StageSimulator::Event*> found;
+    for (const auto& event : events) {
+        if (event.text.find(text) != std::string::npos) found.push_back(&event);
+    }
+    return found;
+}
+
+std::vector<GameOverTrainObj*> CrashBodies(eng::Engine& engine) {
+    std::vector<GameOverTrainObj*> bodies;
+    for (const auto& object : engine.objects()) {
+        if (GameOverTrainObj* body = object->GetComponent<GameOverTrainObj>()) bodies.push_back(body);
+    }
+    return bodies;
+}
+
+class ShippedStageRun : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { eng::Log::SetEchoToStderr(false); }
+    void TearDown() override { eng::Log::SetEchoToStderr(true); }
+};
+
+TEST_P(ShippedStageRun, TheDesignedLinesBringEveryTrainHome) {
+    const int stage = GetParam();
+    StageSimulator sim(ShippedAssets(), stage);
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    ASSERT_EQ(sim.Draw(ShippedSolution(sim, stage)), "");
+    const StageSimulator::Outcome outcome = sim.RunToResult({});
+    EXPECT_EQ(outcome.result, Result::Clear);
+    EXPECT_EQ(sim.ResultMigrationCheck(), 0);
+    const auto& sets = sim.Game()->_TrainManager->_proRunTrainArray();
+    ASSERT_EQ(static_cast<int>(sets.size()), sim.TrainCount());
+    for (size_t i = 0; i < sets.size(); ++i) {
+        EXPECT_TRUE(sets[i]->_GoalArrivalFlag) << "train " << i + 1;
+        EXPECT_FALSE(sets[i]->_LeadTrainData->_GameOverFlag) << "train " << i + 1;
+        EXPECT_EQ(Matching(outcome.events, "train " + std::to_string(i + 1) + " arrives").size(), 1u);
+    }
+    EXPECT_TRUE(Matching(outcome.events, "crashes").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageRun, ::testing::Range(1, 13),
+                         [](const auto& info) { return StageManager::StageName(info.param); });
+
+// A copy of the shipped assets in which a test may change a stage.
+class FixtureStageRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetEchoToStderr(false);
+        previousRoot = eng::AssetPaths::AssetRoot();
+        for (const char* folder : {"Anim", "Image", "Prefabs", "Settings", "StageJson", "Tables", "Tiles"})
+            fs::copy(ShippedAssets() / folder, dir.Path() / folder, fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        // The simulator switched the game's asset root to the copy, which goes now.
+        eng::AssetPaths::SetAssetRoot(previousRoot);
+        StageDataConfig::ResetForTests();
+        TileCatalogue::ResetShared();
+        SelectSkinData::ResetForTests();
+        eng::Log::SetEchoToStderr(true);
+    }
+    test::TempDir dir;
+    fs::path previousRoot;
+};
+
+TEST_F(FixtureStageRun, ALineTowardsABlankTileDerailsTheTrain) {
+    // Shipped Stage01 offers no anchor that faces a blank tile.
+    {
+        StageSimulator shipped(ShippedAssets(), 1);
+        ASSERT_TRUE(shipped.Ready());
+        const std::vector<std::string> anchors = shipped.Areas().at(0).anchors;
+        EXPECT_EQ(std::count(anchors.begin(), anchors.end(), "Anchor_L0"), 0);
+    }
+    // Here the west anchor leads onto one straight and then onto a blank tile.
+    dir.Write("StageJson/Stage01.json", R"({
+      "MapWidth": 5, "MapHeight": 6,
+      "MapData": [0,0,1,0,0, 0,0,1,0,0, 0,2,8,0,0, 0,0,1,0,0, 0,0,1,0,0, 0,0,1,0,0],
+      "AttributeData": [0,0,1,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,5,0,0, 0,0,0,0,0],
+      "DrawAreaAnchor": [{"m_cAnchorL": [true], "m_cAnchorR": [false], "m_cAnchorT": [true], "m_cAnchorB": [true]}]})");
+    const struct {
+        int stage;
+        bool fixture;
+        Drawing drawing;
+        Vector2Int lastTile;  // where the lead stands when it derails
+    } cases[] = {
+        {1, true, {{{"Anchor_T0", "Anchor_L0"}}}, Vector2Int(1, 2)},
+        // Shipped: the line sends the train south, off the bottom of the board.
+        {2, false, {{{"Anchor_L0", "Anchor_B0"}}}, Vector2Int(2, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        StageSimulator sim(c.fixture ? dir.Path() : ShippedAssets(), c.stage);
+        ASSERT_TRUE(sim.Ready()) << sim.Error();
+        ASSERT_EQ(sim.Draw(c.drawing), "");
+        const StageSimulator::Outcome outcome = sim.RunToResult({});
+        EXPECT_EQ(outcome.result, Result::Lost);
+        EXPECT_EQ(sim.ResultMigrationCheck(), 1);
+        TrainClass* lead = sim.Game()->_TrainManager->_proRunTrainArray()[0]->_LeadTrainData.Get();
+        EXPECT_EQ(lead->_GameOverType, Kind::Derailment);
+        EXPECT_EQ(lead->_vMapPoses, c.lastTile);
+        EXPECT_EQ(lead->_cTrains->speed(), 0.0f);
+        EXPECT_EQ(Matching(outcome.events, "(derailment)").size(), 2u);  // lead and cargo
+    }
+}
+
+TEST_F(FixtureStageRun, TwoTrainsMeetingOnACrossingBothCrash) {
+    // Train 1 runs east through the draw area, train 2 north; both reach the crossing
+    // in the middle after one and a half tiles.
+    dir.Write("StageJson/Stage09.json", R"({
+      "MapWidth": 5, "MapHeight": 5,
+      "MapData": [0,0,1,0,0, 0,0,1,0,0, 2,8,7,2,2, 0,0,1,0,0, 0,0,1,0,0],
+      "AttributeData": [0,0,6,0,0, 0,0,0,0,0, 1,0,0,0,5, 0,0,0,0,0, 0,0,2,0,0],
+      "DrawAreaAnchor": [{"m_cAnchorL": [true], "m_cAnchorR": [true], "m_cAnchorT": [true], "m_cAnchorB": [true]}]})");
+    StageSimulator sim(dir.Path(), 9);
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    ASSERT_EQ(sim.Draw({{{"Anchor_L0", "Anchor_R0"}}}), "");
+    StageSimulator::RunOptions normalSpeed;
+    normalSpeed.fastForward = false;
+    const StageSimulator::Outcome outcome = sim.RunToResult(normalSpeed);
+    ASSERT_EQ(outcome.result, Result::Lost);
+
+    const auto& sets = sim.Game()->_TrainManager->_proRunTrainArray();
+    ASSERT_EQ(sets.size(), 2u);
+    for (const auto& set : sets) {
+        for (const auto& car : set->_AllTrainClassArray) {
+            EXPECT_TRUE(car->_GameOverFlag);
+            EXPECT_EQ(car->_GameOverType, Kind::Collision);
+        }
+        EXPECT_EQ(set->_LeadTrainData->_vMapPoses, Vector2Int(2, 2));  // on the crossing
+    }
+    const auto crashes = Matching(outcome.events, "(collision)");
+    ASSERT_EQ(crashes.size(), 4u);
+    EXPECT_EQ(crashes.front()->frame, crashes.back()->frame);  // both trains in one step
+
+    // Every car left a body that the impulses throw upwards; 5 s later all are gone.
+    const std::vector<GameOverTrainObj*> bodies = CrashBodies(sim.Engine());
+    EXPECT_GE(bodies.size(), 4u);
+    sim.Step(20);
+    for (GameOverTrainObj* body : CrashBodies(sim.Engine())) {
+        EXPECT_GT(body->GetRigidNode()->position().y, 0.5f);
+    }
+    sim.Step(4 * 60 + 30);  // 4.83 s after the crash
+    EXPECT_EQ(CrashBodies(sim.Engine()).size(), bodies.size());
+    sim.Step(15);
+    EXPECT_TRUE(CrashBodies(sim.Engine()).empty());
+}
+
+TEST(StageRun, TakingALineBackDuringTheRunCrashesTheTrainAtThatArea) {
+    eng::Log::SetEchoToStderr(false);
+    // Stage04: the train crosses area 1, then area 2 further south.
+    StageSimulator sim(ShippedAssets(), 4);
+    ASSERT_TRUE(sim.Ready());
+    ASSERT_EQ(sim.Draw(ShippedSolution(sim, 4)), "");
+    TrainClass* lead = nullptr;
+    for (int i = 0; i < 600 && !lead; ++i) {
+        sim.Step();
+        auto& sets = sim.Game()->_TrainManager->_proRunTrainArray();
+        if (sets[0]->_LeadTrainData->_vMapPoses == sim.Areas()[0].cell) lead = sets[0]->_LeadTrainData.Get();
+    }
+    ASSERT_NE(lead, nullptr);
+    ASSERT_TRUE(sim.EraseLine(1, "Anchor_T0"));
+    EXPECT_FALSE(sim.Area(1)->IsConnect());
+    const StageSimulator::Outcome outcome = sim.RunToResult({});
+    EXPECT_EQ(outcome.result, Result::Lost);
+    EXPECT_EQ(lead->_GameOverType, Kind::Collision);
+    // It stopped on the tile before the area, which it never entered.
+    EXPECT_EQ(lead->_vMapPoses, sim.Areas()[1].cell - Vector2Int(0, 1));
+    eng::Log::SetEchoToStderr(true);
+}
+
+TEST(StageRun, OnlyOneSimulationRunsAtATime) {
+    eng::Log::SetEchoToStderr(false);
+    StageSimulator first(ShippedAssets(), 1);
+    ASSERT_TRUE(first.Ready());
+    StageSimulator second(ShippedAssets(), 2);
+    EXPECT_FALSE(second.Ready());
+    EXPECT_NE(second.Error().find("one simulation at a time"), std::string::npos) << second.Error();
+    eng::Log::SetEchoToStderr(true);
+}
+
+// The same stage and lines give the same run, frame for frame: at normal speed and with
+// a finger held on the sky.
+TEST(StageRun, RunsAreDeterministic) {
+    eng::Log::SetEchoToStderr(false);
+    struct Case {
+        bool fastForward;
+        uint64_t hash;
+        int64_t frames;
+    };
+    for (const Case& c : {Case{false, 0xe1a221d29cd2bc25ull, 1514}, Case{true, 0xaf0d2c11acb2330eull, 317}}) {
+        uint64_t first = 0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            StageSimulator sim(ShippedAssets(), 12);
+            ASSERT_EQ(sim.Draw(ShippedSolution(sim, 12)), "");
+            StageSimulator::RunOptions options;
+            options.fastForward = c.fastForward;
+            const StageSimulator::Outcome outcome = sim.RunToResult(options);
+            ASSERT_EQ(outcome.result, Result::Clear);
+            const uint64_t hash = StageSimulator::Hash(outcome.events);
+            if (attempt == 0) first = hash;
+            EXPECT_EQ(hash, first);
+            EXPECT_EQ(hash, c.hash) << std::hex << hash;
+            EXPECT_EQ(outcome.frames, c.frames);
+        }
+    }
+    eng::Log::SetEchoToStderr(true);
+}
+
+}  // namespace

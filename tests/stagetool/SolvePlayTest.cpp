@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "engine/core/Log.h"
+#include "src/board/StageManager.h"
+#include "src/game/MainGameManager.h"
+#include "src/game/StageSimulator.h"
+#include "src/trains/TrainManager.h"
+#include "tests/stagetool/StageToolKit.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stagetool_test::Quote;
+using stagetool_test::RunTool;
+
+class ShippedStageSolve : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedStageSolve, IsSolvedAndItsSolutionPlaysAsAClear) {
+    const std::string stage = StageManager::StageName(GetParam());
+    const auto solved = RunTool("solve " + stage);
+    ASSERT_FALSE(stagetool_test::Crashed(solved)) << solved.all;
+    ASSERT_EQ(solved.code, 0) << solved.all;
+    const nlohmann::json answer = nlohmann::json::parse(solved.out, nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << solved.out;
+    EXPECT_EQ(answer.value("stage", ""), stage);
+    EXPECT_EQ(solved.out.rfind("{\"stage\":", 0), 0u) << "the stage comes first";
+
+    // One entry per draw area, one pair of the area's anchors per slot.
+    {
+        eng::Log::SetEchoToStderr(false);
+        StageSimulator board(stagetool_test::ShippedAssets(), GetParam());
+        eng::Log::SetEchoToStderr(true);
+        ASSERT_TRUE(board.Ready());
+        ASSERT_EQ(answer.at("lines").size(), board.Areas().size());
+        for (size_t i = 0; i < board.Areas().size(); ++i)
+            EXPECT_EQ(static_cast<int>(answer["lines"][i].size()), board.Areas()[i].slots) << "area " << i;
+    }
+
+    test::TempDir dir;
+    const fs::path file = dir.Write("lines.json", solved.out);
+    const auto played = RunTool("play " + stage + " " + Quote(file));
+    ASSERT_EQ(played.code, 0) << played.all;
+    EXPECT_TRUE(std::regex_match(played.out, std::regex("clear coins=[0-9]+ tickets=[0-9]+\n")))
+        << played.out;
+}
+
+// Without lines the trains never leave; let go anyway, no train of a shipped stage may
+// reach its goal around every draw area.
+TEST_P(ShippedStageSolve, CannotBeClearedWithoutLines) {
+    eng::Log::SetEchoToStderr(false);
+    StageSimulator sim(stagetool_test::ShippedAssets(), GetParam());
+    ASSERT_TRUE(sim.Ready());
+    EXPECT_FALSE(sim.RoutesReachGoals());
+    StageSimulator::RunOptions options;
+    options.maxGameSeconds = 20.0;
+    EXPECT_EQ(sim.RunToResult(options).result, StageSimulator::Result::Undecided);
+    EXPECT_EQ(sim.Game()->m_ePhase, MainGameManager::PHASE::Draw);
+
+    MainGameManager* game = sim.Game();
+    game->m_ePhase = MainGameManager::PHASE::RunDraw;
+    game->_TrainManager->StartTrain();
+    game->_TrainManager->_TrainStartFlag = true;
+    EXPECT_EQ(sim.RunToResult({}).result, StageSimulator::Result::Lost);
+    eng::Log::SetEchoToStderr(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageSolve, ::testing::Range(1, 13),
+                         [](const auto& info) { return StageManager::StageName(info.param); });
+
+TEST(SolveCommand, ReportsAStageWithoutASolution) {
+    // Stage01 with the straight below its draw area gone: nothing reaches the goal.
+    test::TempDir dir;
+    for (const char* folder : {"Anim", "Image", "Prefabs", "Settings", "StageJson", "Tables", "Tiles"}) {
+        fs::copy(stagetool_test::ShippedAssets() / folder, dir.Path() / folder, fs::copy_options::recursive);
+    }
+    dir.Write("StageJson/Stage01.json", R"({
+      "MapWidth": 5, "MapHeight": 6,
+      "MapData": [0,0,1,0,0, 0,0,1,0,0, 0,2,8,2,0, 0,0,0,0,0, 0,0,1,0,0, 0,0,1,0,0],
+      "AttributeData": [0,0,1,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,5,0,0, 0,0,0,0,0],
+      "DrawAreaAnchor": [{"m_cAnchorL": [true], "m_cAnchorR": [true], "m_cAnchorT": [true], "m_cAnchorB": [true]}]})");
+    const auto run = RunTool("solve --assets " + Quote(dir.Path()) + " Stage01");
+    EXPECT_FALSE(stagetool_test::Crashed(run)) << run.all;
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "no solution\n");
+
+    const auto unknown = RunTool("solve Stage99");
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.all.find("Stage99 cannot be built"), std::string::npos) << unknown.all;
+}
+
+TEST(PlayCommand, AWrongDrawingPlaysAsLost) {
+    test::TempDir dir;
+    const fs::path file = dir.Write("lines.json", R"({"lines": [[["Anchor_L0", "Anchor_B0"]]]})");
+    const auto run = RunTool("play Stage02 " + Quote(file));
+    EXPECT_EQ(run.code, 0) << run.all;
+    EXPECT_EQ(run.out, "lost\n");
+}
+
+TEST(PlayCommand, RefusesBadLineFilesWithAReason) {
+    const struct {
+        const char* name;
+        const char* text;  // null: the file does not exist; empty: a folder
+        const char* expected;
+    } cases[] = {
+        {"missing", nullptr, "no such file"},
+        {"folder", "", "not a regular file"},
+        {"not_json", "{\"lines\": [[", "not valid JSON"},
+        {"array", "[[[\"Anchor_T0\", \"Anchor_B0\"]]]", "expected an object with \"lines\""},
+        {"no_lines", "{\"stage\": \"Stage01\"}", "\"lines\" must be an array"},
+        {"other_stage", "{\"stage\": \"Stage02\", \"lines\": [[[\"Anchor_T0\", \"Anchor_B0\"]]]}",
+         "the lines are for Stage02, not Stage01"},
+        {"area_not_array", "{\"lines\": [\"Anchor_T0\"]}", "\"lines\"[0] must be an array of anchor pairs"},
+        {"pair_of_three", "{\"lines\": [[[\"Anchor_T0\", \"Anchor_B0\", \"Anchor_L0\"]]]}",
+         "\"lines\"[0][0] must be a pair of anchor names"},
+        {"number_anchor", "{\"lines\": [[[\"Anchor_T0\", 3]]]}",
+         "\"lines\"[0][0] must be a pair of anchor names"},
+        {"two_areas", "{\"lines\": [[[\"Anchor_T0\", \"Anchor_B0\"]], []]}",
+         "the stage has 1 draw area(s), the drawing 2"},
+        {"two_lines", "{\"lines\": [[[\"Anchor_T0\", \"Anchor_B0\"], [\"Anchor_T0\", \"Anchor_B0\"]]]}",
+         "takes 1 line(s), the drawing has 2"},
+        {"unknown_anchor", "{\"lines\": [[[\"Anchor_T0\", \"Anchor_X9\"]]]}",
+         "has no anchor \"Anchor_X9\" (it has Anchor_T0, Anchor_B0)"},
+        // Kept off by the stage's mask (east) or facing a blank tile (west).
+        {"removed_anchor", "{\"lines\": [[[\"Anchor_T0\", \"Anchor_L0\"]]]}", "has no anchor \"Anchor_L0\""},
+        {"same_anchor", "{\"lines\": [[[\"Anchor_T0\", \"Anchor_T0\"]]]}",
+         "uses Anchor_T0 for two line ends"},
+        {"deep", "{\"lines\": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]}", "nests deeper than 16 levels"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = !c.text   ? dir.Path() / "absent.json"
+                        : *c.text ? dir.Write(std::string(c.name) + ".json", c.text)
+                                  : dir.Path();
+        const auto run = RunTool("play Stage01 " + Quote(file));
+        EXPECT_FALSE(stagetool_test::Crashed(run)) << run.all;
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.all.find(c.expected), std::string::npos) << run.all;
+    }
+    EXPECT_EQ(RunTool("play Stage01").code, 2);
+}
+
+}  // namespace
