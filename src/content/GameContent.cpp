@@ -20,6 +20,7 @@ void RegisterGameContent(eng::Engine& engine) {
     MainGameBuilder::RegisterTemplates(engine.prefabs());
     engine.RegisterScene("TitleScene", [] {
         const MainGameBuilder::Objects game = MainGameBuilder::Build();
-        TitleScreenBuilder::ConnectMainGame(TitleScreenBuilder::Build(), game);
+        const TitleScreenBuilder::Objects ui = TitleScreenBuilder::Build();
+        TitleScreenBuilder::ConnectMainGame(ui, game, game.screen);
     });
 }

@@ -13,6 +13,7 @@
 #include "src/board/StageDataConfigManager.h"
 #include "src/board/StageManager.h"
 #include "src/common/ConstDefine.h"
+#include "src/content/InGameUiBuilder.h"
 #include "src/drawing/DrawAreaManager.h"
 #include "src/drawing/DrawAreaTemplates.h"
 #include "src/drawing/InputManager.h"
@@ -125,7 +126,7 @@ MainGameBuilder::Objects MainGameBuilder::Build() {
 
     auto* trains = eng::GameObject::Create("TrainManager", root->transform())->AddComponent<TrainManager>();
     trains->_RunTrainParent = Node("RunTrainParent", trains->transform());
-    trains->RunTrainBaseObj = RunTrainTemplates::RunTrainPrefab();
+    trains->RunTrainBaseObj = InGameUiBuilder::RunTrainWithArrowPrefab();
 
     // Camera rig: the view nodes frame the board; the camera starts under the quarter view.
     const BoardSize size = StageBoardSize(*config);
@@ -180,5 +181,9 @@ MainGameBuilder::Objects MainGameBuilder::Build() {
         eng::GameObject::Create("GameSceneManager", root->transform())->AddComponent<GameSceneManager>();
     scene->_MainGameManager = game;
     out.scene = scene;
+
+    const InGameUiBuilder::Objects overlay = InGameUiBuilder::Build(out);
+    out.ui = overlay.ui;
+    out.screen = overlay.screen;
     return out;
 }

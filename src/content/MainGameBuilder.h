@@ -4,17 +4,23 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class GameObject;
+}
+
+namespace eng {
 class Camera;
 }
 
 class CameraControl;
 class GameSceneManager;
+class GameUIControl;
 class MainGameManager;
 class StageManager;
 
 // The main game's part of the title scene: the board of the stage in "STAGE_NUM", the
 // draw-area and train managers, the phase machine with its scene flow, the camera rig
-// with a perspective "Main Camera" over the board, and the light.
+// with a perspective "Main Camera" over the board, the light, and the in-game overlay
+// (its canvas is the main game screen, inactive until the screen shows).
 class MainGameBuilder {
 public:
     struct Objects {
@@ -23,6 +29,8 @@ public:
         eng::Ref<StageManager> board;
         eng::Ref<CameraControl> cameraControl;
         eng::Ref<eng::Camera> camera;
+        eng::Ref<GameUIControl> ui;
+        eng::GameObject* screen = nullptr;
     };
 
     // Templates the main game loads by path (board, draw areas, trains); idempotent.

@@ -147,7 +147,7 @@ void MainGameManager::MainGameUpdate(bool ResultFlg) {
         }
         SwitchGameSpd(_CurrentSpdType);
         if (!ResultFlg) SwitchSpeedUI();
-        if (_GameUIControl) _GameUIControl->SwitchSpdUI(static_cast<int>(_CurrentSpdType));
+        if (_GameUIControl) _GameUIControl->SwitchSpdUI(_CurrentSpdType);
     }
 
     if (_TrainManager) {

@@ -5,6 +5,7 @@
 #include "engine/core/Core.h"
 #include "src/presentation/CameraControl.h"
 #include "src/presentation/GameUIControl.h"
+#include "src/presentation/SpdUIControl.h"
 #include "src/trains/GameItemData.h"
 
 class DrawAreaManager;
@@ -21,8 +22,7 @@ class MainGameManager : public eng::Component {
 public:
     enum class PHASE { Setup = 0, Draw = 1, Run = 2, RunDraw = 3, End = 4, Reset = 5 };
     enum class eShowTutorialType { None = -1, NoOperation = 0, NoResponseTouch = 1 };
-    // The speed indicator's types (SpdUIControl.eSpdType).
-    enum class eSpdType { None = -1, Spd_0 = 0, Spd_1 = 1, Spd_2 = 2, Spd_3 = 3, Max_SpdType = 4 };
+    using eSpdType = SpdUIControl::eSpdType;
 
     static constexpr float ShowTutorialTime = 3.0f;
 

@@ -105,18 +105,19 @@ void CameraControl::ValuetoCameraPos(const eng::Vector3& value) {
 eng::Routine CameraControl::CameraRotMove(eng::Quaternion from, eng::Quaternion to, float time) {
     float v = 0.0f;
     float rate = 0.0f;
+    bool instant = time == 0.0f;  // an unbounded rate: the turn completes on the first step
     if (time > 0.0f) {
         rate = 1.0f / time;
-    } else {
-        // A time of zero is an unbounded rate and a negative one a jump: done at once.
+    } else if (time < 0.0f) {
         v = 1.0f;
+        rate = 1.0f;
         if (eng::Transform* camera = CameraTransform()) camera->SetRotation(Nlerp(from, to, 1.0f));
     }
     while (v < 1.0f) {
-        v = std::min(v + rate * eng::Time::DeltaTime(), 1.0f);
+        v = instant ? 1.0f : std::min(v + rate * eng::Time::DeltaTime(), 1.0f);
         if (eng::Transform* camera = CameraTransform()) camera->SetRotation(Nlerp(from, to, v));
-        if (v >= 1.0f) break;
         if (_CurrentMoveStatus == eMoveStatus::Stop) {
+            // A forced change has taken the camera over meanwhile.
             if (eng::Transform* camera = CameraTransform())
                 camera->SetLocalEulerAngles(eng::Vector3(0, 0, 0));
             co_return;
@@ -160,4 +161,20 @@ eng::Vector3 CameraControl::GetCameraRot(eViewType view) const {
     const eng::Transform* camera = CameraTransform();
     if ((view != eViewType::Top && view != eViewType::Quater) || !camera) return eng::Vector3(0, 0, 0);
     return camera->eulerAngles();
+}
+
+CameraControl::CameraData CameraControl::GetCameraData(eViewType view) const {
+    CameraData data;
+    data._CameraPos = GetCameraPos(view);
+    data._CameraRot = GetCameraRot(view);
+    data._CameraQua = eng::Quaternion(0, 0, 0, 0);
+    if (const eng::Transform* camera = CameraTransform()) data._CameraScale = camera->localScale();
+    return data;
+}
+
+void CameraControl::DebugSwitchCameraPos() {
+    eng::Transform* camera = CameraTransform();
+    if (!camera) return;
+    camera->SetPosition(eng::Vector3(-7.5f, 125.0f, -37.0f));
+    camera->SetEulerAngles(eng::Vector3(90, 0, 0));
 }

@@ -56,6 +56,8 @@ public:
     void Reset();
     eng::Vector3 GetCameraPos(eViewType view) const;
     eng::Vector3 GetCameraRot(eViewType view) const;
+    CameraData GetCameraData(eViewType view) const;
+    void DebugSwitchCameraPos();
 
     void LateUpdate() override;
 

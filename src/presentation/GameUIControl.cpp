@@ -1,38 +1,91 @@
 #include "src/presentation/GameUIControl.h"
 
+#include "engine/storage/PlayerPrefs.h"
+#include "src/common/ConstDefine.h"
+#include "src/presentation/ResetButtonAnimCtrl.h"
+#include "src/presentation/RunCameraChange.h"
+#include "src/presentation/TutorialCtrl.h"
+#include "src/shell/DispNumberImage.h"
+
 namespace {
 
-void PlayOn(const eng::Ref<eng::Animator>& anim, const char* state) {
-    if (anim) anim->Play(state);
-}
+using ButtonAnim = ResetButtonAnimCtrl::eAnimType;
+using ViewAnim = RunCameraChange::eAnimType;
 
 }  // namespace
 
 void GameUIControl::InitSetting() {
-    PlayOn(_ResetButtonAnim, "ScaleZeroWait");
-    PlayOn(_RunCameraViewObj, "ScaleZeroWait");
+    if (_DispNumImage) _DispNumImage->gameObject()->SetActive(false);
+    if (_ResetButtonAnim) _ResetButtonAnim->PlayAnim(ButtonAnim::ScaleZeroWait);
+    if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::ScaleZeroWait);
+    if (_SpdUIControl) _SpdUIControl->InitSetting();
 }
 
 void GameUIControl::GameStart() {
-    if (_ResetButtonAnim) _ResetButtonAnim->SetTrigger("tri_Show");
+    if (_ResetButtonAnim) _ResetButtonAnim->SetAnimTrigger(ResetButtonAnimCtrl::eAnimTrrigerType::tri_Show);
+    if (_SpdUIControl) _SpdUIControl->GameStart();
+    if (_DispNumImage) {
+        _DispNumImage->gameObject()->SetActive(true);
+        _DispNumImage->DispCountDown(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME));
+    }
 }
 
-// The speed indicator is not part of this overlay yet; the speed itself is the main
-// loop's business.
-void GameUIControl::SwitchSpdUI(int /*spdType*/) {}
+void GameUIControl::SwitchSpdUI(SpdUIControl::eSpdType type) {
+    if (_SpdUIControl) _SpdUIControl->UpdateSpdUI(type);
+}
 
 void GameUIControl::HideGameUI() {
-    PlayOn(_ResetButtonAnim, "HideScaleDown");
-    PlayOn(_RunCameraViewObj, "HideScaleDown");
+    if (_ResetButtonAnim) _ResetButtonAnim->PlayAnim(ButtonAnim::HideScaleDown);
+    if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::HideScaleDown);
+    if (_SpdUIControl) _SpdUIControl->PlayAnim(SpdUIControl::eSpdAnimType::HideScaleDown);
 }
 
 void GameUIControl::Reset() {
-    PlayOn(_ResetButtonAnim, "ShowScaleUp");
-    PlayOn(_RunCameraViewObj, "ScaleZeroWait");
+    if (_ResetButtonAnim) _ResetButtonAnim->PlayAnim(ButtonAnim::ShowScaleUp);
+    if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::ScaleZeroWait);
+    if (_SpdUIControl) _SpdUIControl->Reset();
 }
 
-void GameUIControl::StartTrainCameraMoveEnd() { PlayOn(_RunCameraViewObj, "ShowScaleUp"); }
+void GameUIControl::StartTrainCameraMoveEnd() {
+    if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::ShowScaleUp);
+}
 
-// Without a finger tutorial in the overlay there is nothing to show or hide.
-void GameUIControl::ShowGuideTutorial(eTutorialType /*type*/) {}
-void GameUIControl::HideTutorial(eTutorialType /*type*/) {}
+void GameUIControl::ShowGuideTutorial(eTutorialType type) {
+    TutorialCtrl* tutorial = _TutorialCtr.Get();
+    if (!tutorial || tutorial->_ShowTutorialFlg()) return;
+    if (!tutorial->_InitEndFlg()) tutorial->InitSetting();
+    switch (type) {
+        case eTutorialType::Standard:
+            tutorial->AccGeneralStartTutorial();
+            break;
+        case eTutorialType::Stage01:
+        case eTutorialType::Stage02:
+        case eTutorialType::Stage03:
+        case eTutorialType::Stage04:
+            tutorial->DedicatedStartTutorial(static_cast<TutorialCtrl::StageList>(type));
+            break;
+        default:
+            break;
+    }
+}
+
+void GameUIControl::HideTutorial(eTutorialType type) {
+    TutorialCtrl* tutorial = _TutorialCtr.Get();
+    if (!tutorial || !tutorial->_ShowTutorialFlg()) return;
+    if (!tutorial->_InitEndFlg()) tutorial->InitSetting();
+    switch (type) {
+        case eTutorialType::Stage01:
+        case eTutorialType::Stage02:
+        case eTutorialType::Stage03:
+        case eTutorialType::Stage04:
+            tutorial->DedicatedEndTutorial();
+            break;
+        case eTutorialType::Standard:
+            tutorial->GeneralEndTutorial();
+            break;
+        default:
+            break;
+    }
+}
+
+bool GameUIControl::IsShowHideTutorial() const { return _TutorialCtr && _TutorialCtr->_ShowTutorialFlg(); }

@@ -1,26 +1,34 @@
 #pragma once
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
+#include "src/presentation/SpdUIControl.h"
+
+class DispNumberImage;
+class ResetButtonAnimCtrl;
+class RunCameraChange;
+class TutorialCtrl;
 
 // The main game's overlay as the main loop sees it: buttons brought in at game start,
-// hidden at a clear, put back for a restart, and tutorial requests passed on. Each piece
-// is optional; a scene without the overlay still plays.
+// the speed indicator swapped, everything hidden at a clear and put back for a restart,
+// and tutorial requests passed on. Each piece is optional.
 class GameUIControl : public eng::Component {
 public:
     enum class eTutorialType { None = -1, Standard = 0, Stage01 = 1, Stage02 = 2, Stage03 = 3, Stage04 = 4 };
 
-    // State machines of the reset button and the view button (states "ScaleZeroWait",
-    // "ShowScaleUp", "HideScaleDown"; trigger "tri_Show").
-    eng::Ref<eng::Animator> _ResetButtonAnim;
-    eng::Ref<eng::Animator> _RunCameraViewObj;
+    eng::Ref<ResetButtonAnimCtrl> _ResetButtonAnim;
+    eng::Ref<SpdUIControl> _SpdUIControl;
+    eng::Ref<TutorialCtrl> _TutorialCtr;
+    eng::Ref<DispNumberImage> _DispNumImage;
+    eng::Ref<RunCameraChange> _RunCameraViewObj;
 
     void InitSetting();
     void GameStart();
-    void SwitchSpdUI(int spdType);
+    void SwitchSpdUI(SpdUIControl::eSpdType type);
     void HideGameUI();
     void Reset();
     void StartTrainCameraMoveEnd();
     void ShowGuideTutorial(eTutorialType type);
     void HideTutorial(eTutorialType type);
+    bool IsShowHideTutorial() const;
+    void StartCameraMoveEnd() {}
 };

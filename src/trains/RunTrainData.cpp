@@ -6,14 +6,9 @@
 #include "engine/core/Time.h"
 #include "src/media/ParticleManager.h"
 #include "src/media/VibrationManager.h"
+#include "src/presentation/TrainStartArrowData.h"
 #include "src/shell/GlobalFunctionManager.h"
 #include "src/trains/GameItemData.h"
-// The start arrow's component comes with the in-game overlay; until it is there the set
-// runs without an arrow.
-#if __has_include("src/presentation/TrainStartArrowData.h")
-#include "src/presentation/TrainStartArrowData.h"
-#define RAILSKETCH_HAS_START_ARROW 1
-#endif
 
 namespace {
 
@@ -101,24 +96,18 @@ bool RunTrainData::RunningSound(uint8_t trainId, AudioManager::SEList& sound) {
     }
 }
 
-void RunTrainData::ArrowPlay([[maybe_unused]] ArrowState state) {
-#ifdef RAILSKETCH_HAS_START_ARROW
+void RunTrainData::ArrowPlay(ArrowState state) {
     using Anim = TrainStartArrowData::eAnimType;
     static constexpr Anim kStates[] = {Anim::ScaleZeroWait_Object, Anim::In_Object, Anim::Out_Object};
     if (TrainStartArrowData* arrow = _StartArrowCon.Get()) arrow->PlayAnim(kStates[static_cast<int>(state)]);
-#endif
 }
 
-void RunTrainData::ArrowColor([[maybe_unused]] const eng::Vector4& colour) {
-#ifdef RAILSKETCH_HAS_START_ARROW
+void RunTrainData::ArrowColor(const eng::Vector4& colour) {
     if (TrainStartArrowData* arrow = _StartArrowCon.Get()) arrow->ChangeSprColor(colour);
-#endif
 }
 
-void RunTrainData::ArrowShow([[maybe_unused]] bool show) {
-#ifdef RAILSKETCH_HAS_START_ARROW
+void RunTrainData::ArrowShow(bool show) {
     if (TrainStartArrowData* arrow = _StartArrowCon.Get()) arrow->ShowHideGameObj(show);
-#endif
 }
 
 void RunTrainData::InitSetting(const InitSettingData& initData, std::shared_ptr<eng::Material> setMat) {

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         previousRoot_ = eng::AssetPaths::AssetRoot();
-        for (const char* folder : {"Anim", "Image", "Prefabs", "Settings", "StageJson", "Tables", "Tiles"}) {
+        for (const char* folder : {"Anim", "Fonts", "Image", "Prefabs", "Settings", "StageJson", "Tables", "Tiles"}) {
             std::filesystem::copy(ShippedAssets() / folder, dir / folder,
                                   std::filesystem::copy_options::recursive);
         }
@@ -73,6 +73,7 @@ protected:
     // The title screen's start: the main game screen shows and the stage starts.
     void StartStage() {
         flow->CurrentGameScene(GameFlowManager::eGameScene::MAIN_GAME);
+        if (objects.screen) objects.screen->SetActive(true);
         objects.scene->StartGameFunc();
     }
     // Lets the camera's glide to the top view finish.

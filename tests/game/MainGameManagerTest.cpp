@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "src/presentation/SpdUIControl.h"
+#include "src/presentation/TutorialCtrl.h"
 #include "tests/game/MainGameFixture.h"
 
 namespace {
@@ -117,6 +119,19 @@ TEST_F(RunningStageTest, HoldingAFingerOnTheSkyRunsFiveTimesAsFast) {
     EXPECT_EQ(game->_CurrentSpdType, Spd::Spd_2);
     Step();
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(RunningStageTest, TheSpeedIndicatorFollowsTheFinger) {
+    SpdUIControl* indicator = objects.ui->_SpdUIControl.Get();
+    ASSERT_NE(indicator, nullptr);
+    Step(30);
+    EXPECT_EQ(indicator->_CurrentSpdType, Spd::Spd_2);
+    Touch(TouchPhase::Began, Sky());
+    for (int i = 0; i < 30; ++i) Touch(TouchPhase::Stationary, Sky());
+    EXPECT_EQ(indicator->_CurrentSpdType, Spd::Spd_3);
+    Touch(TouchPhase::Ended, Sky());
+    Step(30);
+    EXPECT_EQ(indicator->_CurrentSpdType, Spd::Spd_2);
 }
 
 TEST_F(RunningStageTest, AFingerOnADrawAreaKeepsNormalSpeed) {
@@ -270,11 +285,28 @@ TEST_F(TutorialTriggerTest, IdleForThreeSecondsInTheDrawingPhaseShowsTheHintAndA
     Step(20);
     EXPECT_EQ(game->_ShowCurrntTutorialType, Tutorial::NoOperation);
     EXPECT_LT(game->_TutorialTimer, 0.4f);  // counting again towards the next showing
+    TutorialCtrl* hint = objects.ui->_TutorialCtr.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->_ShowTutorialFlg());
+    ASSERT_NE(hint->dedicatedLine.Get(), nullptr);  // stage 1 has a hint of its own
+    EXPECT_EQ(hint->dedicatedLine->name(), "S1Line");
 
     Touch(TouchPhase::Began, eng::Vector2(360, 1270));
     EXPECT_EQ(game->_ShowCurrntTutorialType, Tutorial::None);
     EXPECT_EQ(game->_TutorialTimer, 0.0f);
     EXPECT_EQ(game->_OldShowCurrntTutorialType, Tutorial::None);  // reset at the end of the frame
+    EXPECT_FALSE(hint->_ShowTutorialFlg());
+}
+
+TEST_F(TutorialTriggerTest, LaterStagesGetTheGeneralHint) {
+    eng::PlayerPrefs::SetInt("STAGE_NUM", 7);
+    StartStage();
+    Step(190);
+    TutorialCtrl* hint = objects.ui->_TutorialCtr.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->_ShowTutorialFlg());
+    EXPECT_TRUE(hint->_startFlg);
+    EXPECT_EQ(hint->dedicatedLine.Get(), nullptr);
 }
 
 TEST_F(TutorialTriggerTest, OnlyTheMainGameScreenCounts) {

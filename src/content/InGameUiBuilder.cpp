@@ -1,0 +1,360 @@
+#include "src/content/InGameUiBuilder.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Core.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAnimProperties.h"
+#include "engine/ui/UiBuilder.h"
+#include "src/game/GameSceneManager.h"
+#include "src/game/MainGameManager.h"
+#include "src/presentation/GameUIControl.h"
+#include "src/presentation/ResetButtonAnimCtrl.h"
+#include "src/presentation/RunCameraChange.h"
+#include "src/presentation/RunCameraCtrl.h"
+#include "src/presentation/SpdUIControl.h"
+#include "src/presentation/TrainCloseUpCamera.h"
+#include "src/presentation/TrainStartArrowData.h"
+#include "src/presentation/TutorialCtrl.h"
+#include "src/shell/DispNumberImage.h"
+#include "src/trains/RunTrainData.h"
+#include "src/trains/RunTrainTemplates.h"
+
+namespace {
+
+using eng::Vector2;
+using eng::Vector4;
+using View = CameraControl::eViewType;
+using Spd = SpdUIControl::eSpdType;
+
+const Vector4 kWhite{1, 1, 1, 1};
+// The quarter view's tilt (MainGameBuilder), which the close-up keeps.
+constexpr float kQuaterTilt = 58.0f;
+const Vector4 kInk{0.16f, 0.21f, 0.36f, 1};
+
+std::shared_ptr<eng::Sprite> Sprite(const std::string& path) { return eng::SpriteLibrary::Load(path); }
+
+std::shared_ptr<eng::Sprite> Sliced(const std::string& path, float border) {
+    std::shared_ptr<eng::Sprite> plain = Sprite(path);
+    if (!plain) return nullptr;
+    auto sliced = std::make_shared<eng::Sprite>(*plain);
+    sliced->border = Vector4(border, border, border, border);
+    return sliced;
+}
+
+void Place(eng::GameObject* go, Vector2 anchor, Vector2 pivot, Vector2 position) {
+    eng::RectTransform* rect = eng::RectTransform::Of(go);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+}
+void Place(eng::Component* c, Vector2 anchor, Vector2 pivot, Vector2 position) {
+    Place(c->gameObject(), anchor, pivot, position);
+}
+
+eng::Image* Picture(const std::string& name, eng::Transform* parent, std::shared_ptr<eng::Sprite> sprite,
+                    Vector2 size, Vector4 color = kWhite) {
+    eng::Image* image = eng::UiBuilder::CreateImage(name, parent, std::move(sprite), size, color);
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+eng::Text* Label(const std::string& name, eng::Transform* parent, const std::string& text, int size,
+                 Vector2 box, Vector4 color = kWhite) {
+    eng::Text* label = eng::UiBuilder::CreateText(name, parent, text, size, box);
+    label->SetFont(eng::Font::DefaultBold());
+    label->SetColor(color);
+    label->SetAlignment(eng::TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+// Names such as "S1Line" and "D7", built by appending (g++ 12 misreads the chained
+// literal-plus-string form here and fails the build).
+std::string Numbered(std::string_view prefix, int number, std::string_view suffix) {
+    std::string name(prefix);
+    name.append(std::to_string(number)).append(suffix);
+    return name;
+}
+
+eng::GameObject* Stretched(const std::string& name, eng::Transform* parent) {
+    eng::GameObject* go = eng::UiBuilder::CreateElement(name, parent);
+    eng::RectTransform::Of(go)->StretchToParent();
+    return go;
+}
+
+eng::Animator* AnimatorOn(eng::GameObject* go, const std::string& controller) {
+    auto* animator = go->AddComponent<eng::Animator>();
+    animator->LoadController("Anim/" + controller);
+    return animator;
+}
+
+// A square icon button inside a holder that its animator scales; the holder keeps the
+// place, so the button grows from its own centre.
+eng::Button* IconButton(const std::string& name, eng::Transform* holder, const std::string& look,
+                        const std::string& icon, float size) {
+    eng::Button* button =
+        eng::UiBuilder::CreateButton(name, holder, "", Vector2(size, size), Sliced("Image/UI/" + look, 40));
+    Picture("Icon", button->transform(), Sprite(icon), Vector2(size, size) * 0.7f);
+    return button;
+}
+
+// While a finger is on a button, the loop leaves the game speed alone.
+void HoldReportsTo(eng::Button* button, MainGameManager* game) {
+    if (!game) return;
+    auto* trigger = button->gameObject()->AddComponent<eng::EventTrigger>();
+    eng::Ref<MainGameManager> target(game);
+    trigger->AddListener(eng::EventTrigger::EventTriggerType::PointerDown, [target](eng::PointerEventData&) {
+        if (target) target->PushDownButtonFunc();
+    });
+    trigger->AddListener(eng::EventTrigger::EventTriggerType::PointerUp, [target](eng::PointerEventData&) {
+        if (target) target->PushUpButtonFunc();
+    });
+}
+
+DispNumberImage* BuildStageNumber(eng::Transform* parent) {
+    eng::Image* panel = eng::UiBuilder::CreateImage("StageNumber", parent, Sliced("Image/UI/panel_dark", 40),
+                                                    Vector2(300, 96));
+    panel->SetRaycastTarget(false);
+    Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -32});
+    eng::Text* caption = Label("StageText", panel->transform(), "STAGE", 40, Vector2(150, 80));
+    Place(caption, {0, 0.5f}, {0, 0.5f}, {20, 0});
+    auto* number = panel->gameObject()->AddComponent<DispNumberImage>();
+    for (int digit = 0; digit <= 9; ++digit)
+        number->SpriteArray.push_back(Sprite("Image/Digits/" + std::to_string(digit)));
+    for (int p = 0; p < 3; ++p) {
+        eng::Image* image = Picture("Digit_" + std::to_string(p), panel->transform(), number->SpriteArray[0],
+                                    Vector2(44, 66));
+        Place(image, {1, 0.5f}, {1, 0.5f}, {-22.0f - 44.0f * static_cast<float>(p), 0});
+        number->DispNumObjList.emplace_back(image);
+    }
+    return number;
+}
+
+SpdUIControl* BuildSpeedIndicator(eng::Transform* parent) {
+    eng::GameObject* holder = eng::UiBuilder::CreateElement("SpdUI", parent, Vector2(200, 96));
+    Place(holder, {1, 0}, {1, 0}, {-28, 40});
+    auto* speed = holder->AddComponent<SpdUIControl>();
+    speed->_SpdAnim = AnimatorOn(holder, "InGameButton");
+    eng::Image* panel = eng::UiBuilder::CreateImage("Panel", holder->transform(),
+                                                    Sliced("Image/UI/panel_dark", 40), Vector2(200, 96));
+    panel->SetRaycastTarget(false);
+    eng::RectTransform::Of(panel->gameObject())->StretchToParent();
+
+    struct Look {
+        Spd type;
+        const char* icon;
+        const char* text;
+        Vector4 color;
+    };
+    const Look looks[] = {
+        {Spd::Spd_0, "Image/Icons/speed_normal", "x1", Vector4(0.75f, 0.78f, 0.85f, 1)},
+        {Spd::Spd_1, "Image/Icons/speed_normal", "x1", kWhite},
+        {Spd::Spd_2, "Image/Icons/speed_normal", "x1", kWhite},
+        {Spd::Spd_3, "Image/Icons/speed_fast", "x5", Vector4(1.0f, 0.86f, 0.25f, 1)},
+    };
+    for (const Look& look : looks) {
+        eng::GameObject* object =
+            Stretched("Spd_" + std::to_string(static_cast<int>(look.type)), holder->transform());
+        eng::Image* icon =
+            Picture("Icon", object->transform(), Sprite(look.icon), Vector2(76, 76), look.color);
+        Place(icon, {0, 0.5f}, {0, 0.5f}, {18, 0});
+        eng::Text* text = Label("Text", object->transform(), look.text, 48, Vector2(96, 80), look.color);
+        Place(text, {1, 0.5f}, {1, 0.5f}, {-14, 0});
+        speed->_SpdUIDataArray.push_back({look.type, object});
+    }
+    return speed;
+}
+
+// The general hint: a small pop-up in the bottom left corner, clear of the speed
+// indicator, with a line that fills.
+void BuildGeneralHint(eng::Transform* root) {
+    eng::Image* popup =
+        eng::UiBuilder::CreateImage("Popup", root, Sliced("Image/UI/panel_window", 48), Vector2(456, 150));
+    popup->SetRaycastTarget(false);
+    Place(popup, {0, 0}, {0, 0}, {24, 24});
+    auto* popGroup = popup->gameObject()->AddComponent<eng::CanvasGroup>();
+    popGroup->SetAlpha(0.0f);
+    popGroup->SetBlocksRaycasts(false);
+    eng::Text* text = Label("Text", popup->transform(), "Drag anchor to anchor\nto lay the rails", 30,
+                            Vector2(420, 80), kInk);
+    Place(text, {0.5f, 1}, {0.5f, 1}, {0, -12});
+
+    eng::Slider* line = eng::UiBuilder::CreateSlider("Line", root, Vector2(360, 22));
+    Place(line, {0, 0}, {0, 0}, {24 + 48, 24 + 28});
+    line->SetInteractable(false);
+    auto* background = line->GetComponent<eng::Image>();
+    background->SetRaycastTarget(false);
+    background->SetColor(Vector4(0.80f, 0.78f, 0.72f, 1));
+    auto* group = line->gameObject()->AddComponent<eng::CanvasGroup>();
+    group->SetAlpha(0.0f);
+    group->SetBlocksRaycasts(false);
+    if (eng::Transform* fill = line->transform()->FindDeep("Fill")) {
+        fill->gameObject()->GetComponent<eng::Image>()->SetColor(Vector4(0.98f, 0.55f, 0.18f, 1));
+    }
+    if (eng::Transform* handle = line->transform()->FindDeep("Handle")) {
+        auto* image = handle->gameObject()->GetComponent<eng::Image>();
+        image->SetColor(Vector4(0.98f, 0.55f, 0.18f, 1));
+        image->SetRaycastTarget(false);
+    }
+    line->SetValue(0.0f);
+}
+
+// The dedicated hints: a finger and the four stages' lines under one node that the
+// hint places from the top view; the animations hold the stages' paths.
+void BuildDedicatedHint(eng::Transform* root) {
+    eng::GameObject* space = eng::UiBuilder::CreateElement("DedicatedTutorialSpace", root, Vector2(0, 0));
+    Place(space, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    eng::GameObject* node =
+        eng::UiBuilder::CreateElement("DedicatedTutorial", space->transform(), Vector2(0, 0));
+    Place(node, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    const std::shared_ptr<eng::Sprite> dot = Sprite("Image/Particles/circle");
+    for (int stage = 1; stage <= 4; ++stage) {
+        eng::GameObject* line =
+            eng::UiBuilder::CreateElement(Numbered("S", stage, "Line"), node->transform(), Vector2(0, 0));
+        for (int i = 0; i < 16; ++i) {
+            eng::Image* d = Picture(Numbered("D", i, ""), line->transform(), dot, Vector2(26, 26),
+                                    Vector4(1.0f, 0.62f, 0.15f, 0.95f));
+            d->gameObject()->SetActive(false);
+        }
+        AnimatorOn(line, "TutorialLine");
+    }
+    eng::GameObject* finger =
+        eng::UiBuilder::CreateElement("DedicatedFinger", node->transform(), Vector2(0, 0));
+    eng::Image* hand = Picture("Hand", finger->transform(), Sprite("Image/Icons/finger"), Vector2(110, 110));
+    eng::RectTransform::Of(hand->gameObject())->SetPivot(Vector2(0.42f, 0.96f));
+    // Tilted so that the hand does not hide the line it has just drawn.
+    hand->transform()->SetLocalEulerAngles(eng::Vector3(0, 0, 28));
+    hand->gameObject()->SetActive(false);
+    AnimatorOn(finger, "TutorialFinger");
+}
+
+// The "draw" banner both hints show, under the stage number where the boards leave room.
+void BuildDrawImage(eng::Transform* root) {
+    eng::GameObject* area = eng::UiBuilder::CreateElement("DrawImageArea", root, Vector2(0, 0));
+    Place(area, {0.5f, 1}, {0.5f, 0.5f}, {0, -262});
+    eng::GameObject* prefab =
+        eng::UiBuilder::CreateElement("DrawImagePrefab", area->transform(), Vector2(0, 0));
+    prefab->transform()->SetLocalPosition(eng::Vector3(0, 100, 0));
+    eng::GameObject* draw = eng::UiBuilder::CreateElement("DrawImage", prefab->transform(), Vector2(0, 0));
+    eng::Image* banner = eng::UiBuilder::CreateImage("Banner", draw->transform(),
+                                                     Sliced("Image/UI/panel_title", 36), Vector2(372, 72));
+    banner->SetRaycastTarget(false);
+    banner->transform()->SetLocalScale(eng::Vector3(0, 0, 1));
+    eng::Text* text = Label("Text", banner->transform(), "DRAW THE RAIL!", 34, Vector2(320, 64));
+    eng::RectTransform::Of(text->gameObject())->StretchToParent();
+    AnimatorOn(draw, "TutorialDrawImage");
+}
+
+TutorialCtrl* BuildTutorial(eng::Transform* parent) {
+    eng::GameObject* root = Stretched("Tutorial", parent);
+    BuildDedicatedHint(root->transform());
+    BuildGeneralHint(root->transform());
+    BuildDrawImage(root->transform());
+    return root->AddComponent<TutorialCtrl>();
+}
+
+// The start arrow lies flat ahead of the lead car, pointing the way it will leave.
+eng::GameObject* BuildRunTrainWithArrow() {
+    eng::GameObject* root = RunTrainTemplates::BuildRunTrain();
+    auto* set = root->GetComponent<RunTrainData>();
+    if (!set || !set->_LeadTrainData) return root;
+    eng::GameObject* arrowObject = eng::GameObject::Create("StartArrow", set->_LeadTrainData->transform());
+    arrowObject->transform()->SetLocalPosition(eng::Vector3(0, 0.25f, 6.5f));
+    auto* arrow = arrowObject->AddComponent<TrainStartArrowData>();
+    eng::GameObject* spriteObject = eng::GameObject::Create("ArrowSprite", arrowObject->transform());
+    spriteObject->transform()->SetLocalEulerAngles(eng::Vector3(90, 0, 0));
+    spriteObject->transform()->SetLocalScale(eng::Vector3(4.2f, 4.2f, 4.2f));
+    arrow->_SprStartArrow = spriteObject->AddComponent<eng::SpriteRenderer>(Sprite("Image/Icons/arrow"));
+    arrow->_MyAnim = AnimatorOn(arrowObject, "StartArrow");
+    set->_StartArrowCon = arrow;
+
+    // The close-up hangs high over the lead, at the quarter view's tilt whatever way the
+    // train turns.
+    if (eng::Transform* closeUp = set->_CameraTransData._CloseUpCamera.Get()) {
+        closeUp->SetLocalEulerAngles(eng::Vector3(kQuaterTilt, 0, 0));
+        auto* follow = closeUp->gameObject()->AddComponent<TrainCloseUpCamera>();
+        follow->_ParentTrs = set->_LeadTrainData->transform();
+    }
+    return root;
+}
+
+}  // namespace
+
+eng::Prefab InGameUiBuilder::RunTrainWithArrowPrefab() {
+    return eng::Prefab{RunTrainTemplates::kRunTrainPath, &BuildRunTrainWithArrow};
+}
+
+InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& game) {
+    eng::UiAnimProperties::RegisterAll();
+    Objects out;
+    eng::Engine::BuildScope scope;
+
+    out.canvas =
+        eng::UiBuilder::CreateCanvas("MainGameCanvas", eng::Canvas::RenderMode::ScreenSpaceOverlay, 0.0f);
+    out.canvas->SetSortingOrder(kCanvasSortingOrder);
+    out.screen = out.canvas->gameObject();
+    eng::GameObject* safe = Stretched("SafeArea", out.canvas->transform());
+    safe->AddComponent<eng::SafeAreaFitter>();
+    eng::Transform* root = safe->transform();
+
+    out.tutorial = BuildTutorial(root);
+    DispNumberImage* stage = BuildStageNumber(root);
+
+    eng::GameObject* resetHolder = eng::UiBuilder::CreateElement("ResetButton", root, Vector2(120, 120));
+    Place(resetHolder, {0, 1}, {0.5f, 0.5f}, {28 + 60, -28 - 60});
+    out.resetButton =
+        IconButton("Button", resetHolder->transform(), "button_square_orange", "Image/Icons/reset", 120);
+    auto* resetAnim = resetHolder->AddComponent<ResetButtonAnimCtrl>();
+    resetAnim->_ResetButtonAnim = AnimatorOn(resetHolder, "InGameButton");
+
+    eng::GameObject* viewHolder = eng::UiBuilder::CreateElement("CameraViewButton", root, Vector2(120, 120));
+    Place(viewHolder, {1, 1}, {0.5f, 0.5f}, {-28 - 60, -28 - 60});
+    out.viewButton =
+        IconButton("Button", viewHolder->transform(), "button_square_blue", "Image/Icons/camera", 120);
+    auto* viewAnim = viewHolder->AddComponent<RunCameraChange>();
+    viewAnim->_MyAnim = AnimatorOn(viewHolder, "InGameButton");
+    out.viewCycle = out.viewButton->gameObject()->AddComponent<RunCameraCtrl>();
+    out.viewCycle->_InsCameraCtrl = game.cameraControl;
+    out.viewCycle->_ViewCtrlArray = {View::Quater, View::CloseUp, View::ThirdPersion, View::FirstPersion};
+
+    out.speed = BuildSpeedIndicator(root);
+
+    out.ui = out.screen->AddComponent<GameUIControl>();
+    out.ui->_ResetButtonAnim = resetAnim;
+    out.ui->_SpdUIControl = out.speed;
+    out.ui->_TutorialCtr = out.tutorial;
+    out.ui->_DispNumImage = stage;
+    out.ui->_RunCameraViewObj = viewAnim;
+
+    MainGameManager* loop = game.game.Get();
+    if (loop) loop->_GameUIControl = out.ui;
+    HoldReportsTo(out.resetButton, loop);
+    HoldReportsTo(out.viewButton, loop);
+    eng::Ref<GameSceneManager> flow = game.scene;
+    out.resetButton->onClick.AddListener([flow] {
+        if (flow) flow->Reset();
+    });
+    eng::Ref<RunCameraCtrl> cycle(out.viewCycle);
+    out.viewButton->onClick.AddListener([cycle] {
+        if (cycle) cycle->OnPushCameraViewChange();
+    });
+
+    out.screen->SetActive(false);
+    return out;
+}
