@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimProperties.h"
 #include "engine/ui/UiBuilder.h"
+#include "src/content/UiKit.h"
 #include "src/game/GameSceneManager.h"
 #include "src/game/MainGameManager.h"
 #include "src/presentation/GameUIControl.h"
@@ -36,53 +37,14 @@
 
 namespace {
 
+using namespace UiKit;
 using eng::Vector2;
 using eng::Vector4;
 using View = CameraControl::eViewType;
 using Spd = SpdUIControl::eSpdType;
 
-const Vector4 kWhite{1, 1, 1, 1};
 // The quarter view's tilt (MainGameBuilder), which the close-up keeps.
 constexpr float kQuaterTilt = 58.0f;
-const Vector4 kInk{0.16f, 0.21f, 0.36f, 1};
-
-std::shared_ptr<eng::Sprite> Sprite(const std::string& path) { return eng::SpriteLibrary::Load(path); }
-
-std::shared_ptr<eng::Sprite> Sliced(const std::string& path, float border) {
-    std::shared_ptr<eng::Sprite> plain = Sprite(path);
-    if (!plain) return nullptr;
-    auto sliced = std::make_shared<eng::Sprite>(*plain);
-    sliced->border = Vector4(border, border, border, border);
-    return sliced;
-}
-
-void Place(eng::GameObject* go, Vector2 anchor, Vector2 pivot, Vector2 position) {
-    eng::RectTransform* rect = eng::RectTransform::Of(go);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-}
-void Place(eng::Component* c, Vector2 anchor, Vector2 pivot, Vector2 position) {
-    Place(c->gameObject(), anchor, pivot, position);
-}
-
-eng::Image* Picture(const std::string& name, eng::Transform* parent, std::shared_ptr<eng::Sprite> sprite,
-                    Vector2 size, Vector4 color = kWhite) {
-    eng::Image* image = eng::UiBuilder::CreateImage(name, parent, std::move(sprite), size, color);
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-eng::Text* Label(const std::string& name, eng::Transform* parent, const std::string& text, int size,
-                 Vector2 box, Vector4 color = kWhite) {
-    eng::Text* label = eng::UiBuilder::CreateText(name, parent, text, size, box);
-    label->SetFont(eng::Font::DefaultBold());
-    label->SetColor(color);
-    label->SetAlignment(eng::TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return label;
-}
 
 // Names such as "S1Line" and "D7", built by appending (g++ 12 misreads the chained
 // literal-plus-string form here and fails the build).
@@ -90,18 +52,6 @@ std::string Numbered(std::string_view prefix, int number, std::string_view suffi
     std::string name(prefix);
     name.append(std::to_string(number)).append(suffix);
     return name;
-}
-
-eng::GameObject* Stretched(const std::string& name, eng::Transform* parent) {
-    eng::GameObject* go = eng::UiBuilder::CreateElement(name, parent);
-    eng::RectTransform::Of(go)->StretchToParent();
-    return go;
-}
-
-eng::Animator* AnimatorOn(eng::GameObject* go, const std::string& controller) {
-    auto* animator = go->AddComponent<eng::Animator>();
-    animator->LoadController("Anim/" + controller);
-    return animator;
 }
 
 // A square icon button inside a holder that its animator scales; the holder keeps the
@@ -125,25 +75,6 @@ void HoldReportsTo(eng::Button* button, MainGameManager* game) {
     trigger->AddListener(eng::EventTrigger::EventTriggerType::PointerUp, [target](eng::PointerEventData&) {
         if (target) target->PushUpButtonFunc();
     });
-}
-
-DispNumberImage* BuildStageNumber(eng::Transform* parent) {
-    eng::Image* panel = eng::UiBuilder::CreateImage("StageNumber", parent, Sliced("Image/UI/panel_dark", 40),
-                                                    Vector2(300, 96));
-    panel->SetRaycastTarget(false);
-    Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -32});
-    eng::Text* caption = Label("StageText", panel->transform(), "STAGE", 40, Vector2(150, 80));
-    Place(caption, {0, 0.5f}, {0, 0.5f}, {20, 0});
-    auto* number = panel->gameObject()->AddComponent<DispNumberImage>();
-    for (int digit = 0; digit <= 9; ++digit)
-        number->SpriteArray.push_back(Sprite("Image/Digits/" + std::to_string(digit)));
-    for (int p = 0; p < 3; ++p) {
-        eng::Image* image = Picture("Digit_" + std::to_string(p), panel->transform(), number->SpriteArray[0],
-                                    Vector2(44, 66));
-        Place(image, {1, 0.5f}, {1, 0.5f}, {-22.0f - 44.0f * static_cast<float>(p), 0});
-        number->DispNumObjList.emplace_back(image);
-    }
-    return number;
 }
 
 SpdUIControl* BuildSpeedIndicator(eng::Transform* parent) {
@@ -314,7 +245,8 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     eng::Transform* root = safe->transform();
 
     out.tutorial = BuildTutorial(root);
-    DispNumberImage* stage = BuildStageNumber(root);
+    DispNumberImage* stage =
+        BuildStageNumber(root, {Vector2(300, 96), 32, 40, Vector2(150, 80), 20, Vector2(44, 66), 22});
 
     eng::GameObject* resetHolder = eng::UiBuilder::CreateElement("ResetButton", root, Vector2(120, 120));
     Place(resetHolder, {0, 1}, {0.5f, 0.5f}, {28 + 60, -28 - 60});

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimProperties.h"
 #include "engine/ui/UiBuilder.h"
+#include "src/content/UiKit.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScratchItem.h"
 #include "src/game/GameSceneManager.h"
@@ -34,54 +35,10 @@
 
 namespace {
 
+using namespace UiKit;
 using eng::Vector2;
 using eng::Vector4;
 using eGameScene = GameFlowManager::eGameScene;
-
-const Vector4 kWhite{1, 1, 1, 1};
-const Vector4 kInk{0.16f, 0.21f, 0.36f, 1};
-
-std::shared_ptr<eng::Sprite> Sprite(const std::string& path) { return eng::SpriteLibrary::Load(path); }
-
-// The shared image with borders for nine-slice drawing; the cached one stays plain.
-std::shared_ptr<eng::Sprite> Sliced(const std::string& path, float border) {
-    std::shared_ptr<eng::Sprite> plain = Sprite(path);
-    if (!plain) return nullptr;
-    auto sliced = std::make_shared<eng::Sprite>(*plain);
-    sliced->border = Vector4(border, border, border, border);
-    return sliced;
-}
-
-void Place(eng::Component* c, Vector2 anchor, Vector2 pivot, Vector2 position) {
-    eng::RectTransform* rect = eng::RectTransform::Of(c->gameObject());
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-}
-void Place(eng::GameObject* go, Vector2 anchor, Vector2 pivot, Vector2 position) {
-    eng::RectTransform* rect = eng::RectTransform::Of(go);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-}
-
-eng::Text* Label(const std::string& name, eng::Transform* parent, const std::string& text, int size,
-                 Vector2 box, Vector4 color = kWhite, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
-    eng::Text* label = eng::UiBuilder::CreateText(name, parent, text, size, box);
-    label->SetFont(eng::Font::DefaultBold());
-    label->SetColor(color);
-    label->SetAlignment(align);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-eng::Image* Picture(const std::string& name, eng::Transform* parent, std::shared_ptr<eng::Sprite> sprite,
-                    Vector2 size) {
-    eng::Image* image = eng::UiBuilder::CreateImage(name, parent, std::move(sprite), size);
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
 
 // A rounded button with a bold label.
 eng::Button* TextButton(const std::string& name, eng::Transform* parent, const std::string& text,
@@ -102,18 +59,6 @@ eng::Button* IconButton(const std::string& name, eng::Transform* parent, const s
         eng::UiBuilder::CreateButton(name, parent, "", Vector2(size, size), Sliced("Image/UI/" + look, 40));
     if (!icon.empty()) Picture("Icon", button->transform(), Sprite(icon), Vector2(size, size) * 0.74f);
     return button;
-}
-
-eng::GameObject* Stretched(const std::string& name, eng::Transform* parent) {
-    eng::GameObject* go = eng::UiBuilder::CreateElement(name, parent);
-    eng::RectTransform::Of(go)->StretchToParent();
-    return go;
-}
-
-eng::Animator* AnimatorOn(eng::GameObject* go, const std::string& controller) {
-    auto* animator = go->AddComponent<eng::Animator>();
-    animator->LoadController("Anim/" + controller);
-    return animator;
 }
 
 CounterAnimController* BuildCoinCounter(eng::Transform* parent) {
@@ -154,27 +99,6 @@ ScratchItem* BuildTickets(eng::Transform* parent) {
         tickets->ParticleArray.emplace_back(sparkle->gameObject());
     }
     return tickets;
-}
-
-DispNumberImage* BuildStageNumber(eng::Transform* parent) {
-    eng::Image* panel = eng::UiBuilder::CreateImage("StageNumber", parent, Sliced("Image/UI/panel_dark", 40),
-                                                    Vector2(380, 120));
-    panel->SetRaycastTarget(false);
-    Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -410});
-    eng::Text* caption = Label("StageText", panel->transform(), "STAGE", 52, Vector2(200, 100));
-    Place(caption, {0, 0.5f}, {0, 0.5f}, {24, 0});
-
-    auto* number = panel->gameObject()->AddComponent<DispNumberImage>();
-    for (int digit = 0; digit <= 9; ++digit)
-        number->SpriteArray.push_back(Sprite("Image/Digits/" + std::to_string(digit)));
-    // Ones first, laid out right to left; hidden higher digits leave the number flush right.
-    for (int p = 0; p < 3; ++p) {
-        eng::Image* image = Picture("Digit_" + std::to_string(p), panel->transform(), number->SpriteArray[0],
-                                    Vector2(56, 84));
-        Place(image, {1, 0.5f}, {1, 0.5f}, {-30.0f - 56.0f * static_cast<float>(p), 0});
-        number->DispNumObjList.emplace_back(image);
-    }
-    return number;
 }
 
 eng::GameObject* BuildTitleLogo(eng::Transform* parent) {
@@ -255,7 +179,8 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
     contents->AddComponent<eng::CanvasGroup>();
     eng::Animator* contentsAnim = AnimatorOn(contents, "GameContents");
     BuildTitleLogo(contents->transform());
-    DispNumberImage* stage = BuildStageNumber(contents->transform());
+    DispNumberImage* stage = BuildStageNumber(
+        contents->transform(), {Vector2(380, 120), 410, 52, Vector2(200, 100), 24, Vector2(56, 84), 30});
 
     out.startButton =
         TextButton("StartButton", contents->transform(), "START", "button_green", Vector2(480, 160), 72);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+class Animator;
+class Component;
+class GameObject;
+class Image;
+class Sprite;
+class Transform;
+}  // namespace eng
+
+class DispNumberImage;
+
+// The small builders every screen of the game is made of, so that the screens agree
+// on how a label, a picture or a digit panel looks.
+namespace UiKit {
+
+inline const eng::Vector4 kWhite{1, 1, 1, 1};
+inline const eng::Vector4 kInk{0.16f, 0.21f, 0.36f, 1};
+
+std::shared_ptr<eng::Sprite> Sprite(const std::string& path);
+// A copy of the shared image with borders for nine-slice drawing; the cached one stays
+// plain. None when the image is missing.
+std::shared_ptr<eng::Sprite> Sliced(const std::string& path, float border);
+
+// Puts the element at `position` from one anchor point of its parent.
+void Place(eng::GameObject* element, eng::Vector2 anchor, eng::Vector2 pivot, eng::Vector2 position);
+void Place(eng::Component* element, eng::Vector2 anchor, eng::Vector2 pivot, eng::Vector2 position);
+
+// A picture keeping its aspect that lets touches through.
+eng::Image* Picture(const std::string& name, eng::Transform* parent, std::shared_ptr<eng::Sprite> sprite,
+                    eng::Vector2 size, eng::Vector4 color = kWhite);
+// A bold label that lets touches through.
+eng::Text* Label(const std::string& name, eng::Transform* parent, const std::string& text, int size,
+                 eng::Vector2 box, eng::Vector4 color = kWhite,
+                 eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
+// An empty element filling its parent.
+eng::GameObject* Stretched(const std::string& name, eng::Transform* parent);
+// An animator on `element` with the controller "Anim/<controller>".
+eng::Animator* AnimatorOn(eng::GameObject* element, const std::string& controller);
+
+// Sizes of a "STAGE nnn" panel: three digit images laid out right to left, ones first.
+struct StageNumberLook {
+    eng::Vector2 panel;
+    float top = 0;
+    int captionSize = 0;
+    eng::Vector2 captionBox;
+    float captionInset = 0;
+    eng::Vector2 digit;
+    float digitInset = 0;
+};
+// The panel at the top centre of `parent`, its number shown by the returned component.
+DispNumberImage* BuildStageNumber(eng::Transform* parent, const StageNumberLook& look);
+
+}  // namespace UiKit
