@@ -10,6 +10,7 @@
 
 #include "apps/railsketch/CommandLine.h"
 #include "apps/railsketch/FrameStats.h"
+#include "apps/railsketch/RunSummary.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -93,6 +94,7 @@ int RunHeadless(const CommandLine& options) {
     const int frames = options.frames < 0 ? 1 : options.frames;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step();
     tape.End();
+    if (options.stats) std::printf("%s\n", HeadlessRunSummary().c_str());
     int code = 0;
     if (offscreen && !engine.GetSystem<eng::RenderSystem>().SaveFramePng(options.screenshot)) {
         std::fprintf(stderr, "railsketch: could not write the screenshot '%s'\n", options.screenshot.c_str());

@@ -5,6 +5,7 @@
 #include "src/common/GameLayers.h"
 #include "src/content/MainGameBuilder.h"
 #include "src/content/ParticleTemplates.h"
+#include "src/content/ResultScreenBuilder.h"
 #include "src/content/SystemTemplates.h"
 #include "src/content/TitleScreenBuilder.h"
 #include "src/content/TrainModelTemplates.h"
@@ -22,5 +23,6 @@ void RegisterGameContent(eng::Engine& engine) {
         const MainGameBuilder::Objects game = MainGameBuilder::Build();
         const TitleScreenBuilder::Objects ui = TitleScreenBuilder::Build();
         TitleScreenBuilder::ConnectMainGame(ui, game, game.screen);
+        ResultScreenBuilder::Build(ui.flow);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "src/common/ConstDefine.h"
+#include "src/economy/ResultManager.h"
 #include "src/game/MainGameManager.h"
 #include "src/media/AudioManager.h"
 #include "src/shell/GameFlowManager.h"
@@ -62,6 +63,7 @@ eng::Routine GameSceneManager::ClearFlowRoutine() {
     if (_MainGameManager) _MainGameManager->ClearFunc();
     co_await eng::WaitSeconds{0.5f};
 
+    const int coins = _MainGameManager ? _MainGameManager->GetItemData(GameItemData::eItemType::Coin) : 0;
     const int tickets =
         _MainGameManager ? _MainGameManager->GetItemData(GameItemData::eItemType::Scratch) : 0;
     if (AudioManager* audio = AudioManager::Instance())
@@ -74,9 +76,7 @@ eng::Routine GameSceneManager::ClearFlowRoutine() {
     eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_SCRATCHITEM,
                              std::min(held + tickets, int{ConstDefine::SCRATCH_ITEM_NUM}));
 
-    // The results screen reads the outcome and the coins from here once it exists; the
-    // switch itself needs only the flow manager.
-    if (_TitleSceneFlowManager) _TitleSceneFlowManager->OnPushDispScreen(GameFlowManager::eGameScene::RESULT);
+    HandOver(ResultManager::eGAMECLEAR_STATUS::eWIN, coins);
     co_await eng::NextFrame{};
 }
 
@@ -85,6 +85,14 @@ eng::Routine GameSceneManager::CrashProductionRoutine() {
     if (_MainGameManager) _MainGameManager->GameOverFunc();
     co_await eng::WaitSeconds{2.0f};
     if (AudioManager* audio = AudioManager::Instance()) audio->StopSe();
-    if (_TitleSceneFlowManager) _TitleSceneFlowManager->OnPushDispScreen(GameFlowManager::eGameScene::RESULT);
+    HandOver(ResultManager::eGAMECLEAR_STATUS::eLOSE, 0);
     co_await eng::NextFrame{};
+}
+
+void GameSceneManager::HandOver(ResultManager::eGAMECLEAR_STATUS outcome, int coins) {
+    TitleSceneFlowManager* screens = _TitleSceneFlowManager.Get();
+    if (!screens) return;
+    // The results read the outcome as soon as their screen is chosen, so it goes first.
+    if (ResultManager* result = screens->getResultManager_()) result->ResultSetting(outcome, coins);
+    screens->OnPushDispScreen(GameFlowManager::eGameScene::RESULT);
 }

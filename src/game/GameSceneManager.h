@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Core.h"
+#include "src/economy/ResultManager.h"
 
 class MainGameManager;
 class TitleSceneFlowManager;
@@ -35,4 +36,6 @@ private:
     void InitAppStartSetting();
     eng::Routine ClearFlowRoutine();
     eng::Routine CrashProductionRoutine();
+    // Tells the results how the stage ended, then shows them.
+    void HandOver(ResultManager::eGAMECLEAR_STATUS outcome, int coins);
 };

@@ -1,0 +1,55 @@
+#include "apps/railsketch/RunSummary.h"
+
+#include <cstdio>
+
+#include "engine/core/Time.h"
+#include "src/economy/ResultManager.h"
+#include "src/game/MainGameManager.h"
+#include "src/shell/GameFlowManager.h"
+#include "src/shell/TitleSceneFlowManager.h"
+
+namespace railsketch {
+
+namespace {
+
+const char* SceneName(GameFlowManager::eGameScene scene) {
+    using eGameScene = GameFlowManager::eGameScene;
+    switch (scene) {
+        case eGameScene::TITLE:
+            return "TITLE";
+        case eGameScene::MAIN_GAME:
+            return "MAIN_GAME";
+        case eGameScene::RESULT:
+            return "RESULT";
+        case eGameScene::SCRATCH:
+            return "SCRATCH";
+        case eGameScene::SKIN_CHANGE:
+            return "SKIN_CHANGE";
+        case eGameScene::OPTION:
+            return "OPTION";
+        default:
+            return "NONE";
+    }
+}
+
+}  // namespace
+
+std::string HeadlessRunSummary() {
+    const GameFlowManager* flow = GameFlowManager::Instance();
+    const MainGameManager* game = MainGameManager::Instance();
+    const TitleSceneFlowManager* screens = TitleSceneFlowManager::Find();
+    const ResultManager* results = screens ? screens->getResultManager_() : nullptr;
+    const int phase = game ? static_cast<int>(game->m_ePhase) : -1;
+    const int result = game ? game->ResultMigrationCheck() : -1;
+    const int outcome = results ? static_cast<int>(results->WinLose_) : -1;
+    const int coins = results ? results->GetCoin : 0;
+    const int tickets = game ? game->GetItemData(GameItemData::eItemType::Scratch) : 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "frames=%lld scene=%s phase=%d result=%d outcome=%d coins=%d tickets=%d",
+                  static_cast<long long>(eng::Time::FrameCount()),
+                  SceneName(flow ? flow->CurrentGameScene() : GameFlowManager::eGameScene::NONE), phase,
+                  result, outcome, coins, tickets);
+    return line;
+}
+
+}  // namespace railsketch
