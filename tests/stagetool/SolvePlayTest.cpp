@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
@@ -44,8 +44,14 @@ TEST_P(ShippedStageSolve, IsSolvedAndItsSolutionPlaysAsAClear) {
     const fs::path file = dir.Write("lines.json", solved.out);
     const auto played = RunTool("play " + stage + " " + Quote(file));
     ASSERT_EQ(played.code, 0) << played.all;
-    EXPECT_TRUE(std::regex_match(played.out, std::regex("clear coins=[0-9]+ tickets=[0-9]+\n")))
+    int coins = -1;
+    int tickets = -1;
+    char end = 0;
+    EXPECT_EQ(std::sscanf(played.out.c_str(), "clear coins=%d tickets=%d%c", &coins, &tickets, &end), 3)
         << played.out;
+    EXPECT_EQ(end, '\n') << played.out;
+    EXPECT_GE(coins, 0);
+    EXPECT_GE(tickets, 0);
 }
 
 // Without lines the trains never leave; let go anyway, no train of a shipped stage may
