@@ -10,30 +10,6 @@
 
 namespace railsketch {
 
-namespace {
-
-const char* SceneName(GameFlowManager::eGameScene scene) {
-    using eGameScene = GameFlowManager::eGameScene;
-    switch (scene) {
-        case eGameScene::TITLE:
-            return "TITLE";
-        case eGameScene::MAIN_GAME:
-            return "MAIN_GAME";
-        case eGameScene::RESULT:
-            return "RESULT";
-        case eGameScene::SCRATCH:
-            return "SCRATCH";
-        case eGameScene::SKIN_CHANGE:
-            return "SKIN_CHANGE";
-        case eGameScene::OPTION:
-            return "OPTION";
-        default:
-            return "NONE";
-    }
-}
-
-}  // namespace
-
 std::string HeadlessRunSummary() {
     const GameFlowManager* flow = GameFlowManager::Instance();
     const MainGameManager* game = MainGameManager::Instance();
@@ -45,10 +21,12 @@ std::string HeadlessRunSummary() {
     const int coins = results ? results->GetCoin : 0;
     const int tickets = game ? game->GetItemData(GameItemData::eItemType::Scratch) : 0;
     char line[200];
-    std::snprintf(line, sizeof line, "frames=%lld scene=%s phase=%d result=%d outcome=%d coins=%d tickets=%d",
-                  static_cast<long long>(eng::Time::FrameCount()),
-                  SceneName(flow ? flow->CurrentGameScene() : GameFlowManager::eGameScene::NONE), phase,
-                  result, outcome, coins, tickets);
+    std::snprintf(
+        line, sizeof line, "frames=%lld scene=%s phase=%d result=%d outcome=%d coins=%d tickets=%d",
+        static_cast<long long>(eng::Time::FrameCount()),
+        GameFlowManager::eGameSceneName(flow ? flow->CurrentGameScene() : GameFlowManager::eGameScene::NONE)
+            .c_str(),
+        phase, result, outcome, coins, tickets);
     return line;
 }
 
