@@ -17,15 +17,23 @@ void AnimationParticleEvent::OnAnimationEvent(const eng::AnimationEvent& event) 
     }
 }
 
-void AnimationParticleEvent::CallCreateParticle(int NodeId) {
-    const AnimationParticleNode* node = FindNode(NodeId);
-    if (!node) return;
-    eng::GameObject* target = node->_ParticleNode.Get();
-    ParticleManager* manager = ParticleManager::Instance();
-    if (!target || !manager) {
-        eng::Log::Error("パーティクルを生成できません。 NodeID:" + std::to_string(NodeId));
-        return;
+std::optional<AnimationParticleEvent::Request> AnimationParticleEvent::PrepareRequest(int nodeId) const {
+    const AnimationParticleNode* node = FindNode(nodeId);
+    if (!node) return std::nullopt;
+    Request request{node, node->_ParticleNode.Get(), ParticleManager::Instance()};
+    if (!request.target || !request.manager) {
+        eng::Log::Error("パーティクルを生成できません。 NodeID:" + std::to_string(nodeId));
+        return std::nullopt;
     }
+    return request;
+}
+
+void AnimationParticleEvent::CallCreateParticle(int NodeId) {
+    const std::optional<Request> request = PrepareRequest(NodeId);
+    if (!request) return;
+    const AnimationParticleNode* node = request->node;
+    eng::GameObject* target = request->target;
+    ParticleManager* manager = request->manager;
     if (node->_SettingParent) {
         manager->CreateParticle(node->_ParticleType, target->transform(), std::nullopt, node->_OrderInLayer,
                                 node->_SettingLayer);
@@ -36,14 +44,11 @@ void AnimationParticleEvent::CallCreateParticle(int NodeId) {
 }
 
 void AnimationParticleEvent::CallCreateParticleUIPosition(int NodeId) {
-    const AnimationParticleNode* node = FindNode(NodeId);
-    if (!node) return;
-    eng::GameObject* target = node->_ParticleNode.Get();
-    ParticleManager* manager = ParticleManager::Instance();
-    if (!target || !manager) {
-        eng::Log::Error("パーティクルを生成できません。 NodeID:" + std::to_string(NodeId));
-        return;
-    }
+    const std::optional<Request> request = PrepareRequest(NodeId);
+    if (!request) return;
+    const AnimationParticleNode* node = request->node;
+    eng::GameObject* target = request->target;
+    ParticleManager* manager = request->manager;
     eng::Camera* chosen = nullptr;
     for (eng::Camera* camera : eng::Camera::allCameras()) {
         eng::Log::Info(std::to_string(camera->cullingMask));

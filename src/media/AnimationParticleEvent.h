@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,14 @@ public:
     void OnAnimationEvent(const eng::AnimationEvent& event) override;
 
 private:
+    struct Request {
+        const AnimationParticleNode* node = nullptr;
+        eng::GameObject* target = nullptr;
+        ParticleManager* manager = nullptr;
+    };
+
     const AnimationParticleNode* FindNode(int nodeId) const;
+    // The node, its object and the pool for a creation; none when the node is unknown,
+    // logged when it has no object or there is no pool.
+    std::optional<Request> PrepareRequest(int nodeId) const;
 };
