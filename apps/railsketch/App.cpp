@@ -46,7 +46,8 @@ public:
         if (!options.replay.empty()) {
             auto script = eng::InputScript::Load(options.replay);
             if (!script) {
-                std::fprintf(stderr, "railsketch: cannot replay '%s' (see the log above)\n", options.replay.c_str());
+                std::fprintf(stderr, "railsketch: cannot replay '%s' (see the log above)\n",
+                             options.replay.c_str());
                 return false;
             }
             eng::Input::SetScript(*script);
@@ -79,9 +80,12 @@ int RunHeadless(const CommandLine& options) {
     std::unique_ptr<eng::OffscreenContext> offscreen;
     if (!options.screenshot.empty()) {
         std::string error;
-        offscreen = eng::OffscreenContext::Create(720, 1280, &error);
+        const bool sized = options.width > 0 && options.height > 0;
+        offscreen =
+            eng::OffscreenContext::Create(sized ? options.width : 720, sized ? options.height : 1280, &error);
         if (!offscreen) {
-            std::fprintf(stderr, "railsketch: no GL available for --screenshot (%s); running the frames anyway\n",
+            std::fprintf(stderr,
+                         "railsketch: no GL available for --screenshot (%s); running the frames anyway\n",
                          error.c_str());
         }
     }
@@ -118,7 +122,10 @@ int RunWindowed(const CommandLine& options) {
     std::string error;
     eng::EngineOptions engineOptions = MakeEngineOptions(options, false);
     eng::Engine engine(engineOptions);
-    auto window = eng::Window::Create(eng::WindowOptions{}, &error);
+    eng::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    auto window = eng::Window::Create(windowOptions, &error);
     if (!window) {
         std::fprintf(stderr, "railsketch: cannot open a window: %s\n(use --headless to run without one)\n",
                      error.c_str());
@@ -152,7 +159,8 @@ int RunWindowed(const CommandLine& options) {
         // Without vsync, hold the frame rate the game asked for.
         const int fps = eng::Time::TargetFrameRate();
         if (fps > 0 && !options.stats) {
-            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto frameEnd =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(frameEnd);
         }
     }

@@ -14,11 +14,20 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH" with both sides from 64 to 8192 pixels.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    if (!ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height)) return false;
+    return width >= 64 && width <= 8192 && height >= 64 && height <= 8192;
+}
+
 }  // namespace
 
 std::string UsageText() {
     return "usage: railsketch [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--seed S]\n"
-           "                  [--screenshot FILE.png] [--record FILE] [--replay FILE] [--dump-store] [--stats]\n";
+           "                  [--screenshot FILE.png] [--size WxH] [--record FILE] [--replay FILE] "
+           "[--dump-store] [--stats]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -58,6 +67,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             if (!value(cl.dataDir)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(cl.assetsDir)) return std::nullopt;
+        } else if (arg == "--size") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseSize(text, cl.width, cl.height)) {
+                error = "--size wants WIDTHxHEIGHT in pixels (64 to 8192 each), not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (arg == "--replay") {

@@ -11,9 +11,11 @@ struct CommandLine {
     bool help = false;
     int frames = -1;  // -1: until the window closes
     uint32_t seed = 20261222;
-    std::string dataDir;  // empty: the user's data folder
+    std::string dataDir;    // empty: the user's data folder
     std::string assetsDir;  // empty: found next to the executable
     std::string screenshot;
+    int width = 0;   // --size: the window, or the offscreen frame of a screenshot;
+    int height = 0;  // 0 x 0: the game's own choice
     std::string replay;
     std::string record;
     bool dumpStore = false;

@@ -376,9 +376,9 @@ Window::WindowSystem* WindowTemplates::BuildWindowSystem(eng::Transform* parent)
     eng::Canvas* canvas = eng::UiBuilder::CreateCanvas(
         "WindowSystem", eng::Canvas::RenderMode::ScreenSpaceOverlay, 0.0f, parent);
     canvas->SetSortingOrder(kWindowSortingOrder);
-    // Shrink keeps the whole 720 x 1280 design on screen, so tall windows fit on tablets too.
+    // Expand keeps the whole 720 x 1280 design on screen whatever the window's shape.
     if (auto* scaler = canvas->GetComponent<eng::CanvasScaler>())
-        scaler->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Shrink);
+        scaler->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
 
     ScreenOutManager* overlay = ScreenObjectBuilder::BuildScreenOutOverlay(canvas->transform());
     eng::GameObject* area = eng::UiBuilder::CreateElement("WindowArea", canvas->transform());
