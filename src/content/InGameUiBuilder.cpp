@@ -236,13 +236,10 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     Objects out;
     eng::Engine::BuildScope scope;
 
-    out.canvas =
-        eng::UiBuilder::CreateCanvas("MainGameCanvas", eng::Canvas::RenderMode::ScreenSpaceOverlay, 0.0f);
-    out.canvas->SetSortingOrder(kCanvasSortingOrder);
+    const Screen screen = BuildScreen("MainGameCanvas", kCanvasSortingOrder);
+    out.canvas = screen.canvas;
     out.screen = out.canvas->gameObject();
-    eng::GameObject* safe = Stretched("SafeArea", out.canvas->transform());
-    safe->AddComponent<eng::SafeAreaFitter>();
-    eng::Transform* root = safe->transform();
+    eng::Transform* root = screen.safeArea;
 
     out.tutorial = BuildTutorial(root);
     DispNumberImage* stage =

@@ -40,67 +40,6 @@ using eng::Vector2;
 using eng::Vector4;
 using eGameScene = GameFlowManager::eGameScene;
 
-// A rounded button with a bold label.
-eng::Button* TextButton(const std::string& name, eng::Transform* parent, const std::string& text,
-                        const std::string& look, Vector2 size, int fontSize) {
-    eng::Button* button =
-        eng::UiBuilder::CreateButton(name, parent, "", size, Sliced("Image/UI/" + look, 44));
-    eng::Text* label = Label("Label", button->transform(), text, fontSize, size);
-    label->rectTransform()->StretchToParent();
-    label->rectTransform()->SetOffsetMin(Vector2(16, 10));
-    label->rectTransform()->SetOffsetMax(Vector2(-16, -2));
-    return button;
-}
-
-// A square button showing an icon.
-eng::Button* IconButton(const std::string& name, eng::Transform* parent, const std::string& look,
-                        const std::string& icon, float size) {
-    eng::Button* button =
-        eng::UiBuilder::CreateButton(name, parent, "", Vector2(size, size), Sliced("Image/UI/" + look, 40));
-    if (!icon.empty()) Picture("Icon", button->transform(), Sprite(icon), Vector2(size, size) * 0.74f);
-    return button;
-}
-
-CounterAnimController* BuildCoinCounter(eng::Transform* parent) {
-    eng::Image* panel = eng::UiBuilder::CreateImage("CoinCounter", parent, Sliced("Image/UI/panel_dark", 40),
-                                                    Vector2(320, 96));
-    panel->SetRaycastTarget(false);
-    Place(panel, {0, 1}, {0, 1}, {24, -24});
-    eng::Image* coin = Picture("CoinIcon", panel->transform(), Sprite("Image/Icons/coin"), Vector2(80, 80));
-    Place(coin, {0, 0.5f}, {0, 0.5f}, {10, 0});
-    eng::Text* text =
-        Label("CoinText", panel->transform(), "0", 52, Vector2(210, 90), kWhite, eng::TextAnchor::MiddleLeft);
-    Place(text, {0, 0.5f}, {0, 0.5f}, {100, 0});
-    AnimatorOn(text->gameObject(), "CounterScaleUp");
-
-    auto* counter = panel->gameObject()->AddComponent<CounterAnimController>();
-    counter->m_mFontAssets = {eng::Font::DefaultBold(), eng::Font::DefaultBold()};
-    counter->m_cText = text;
-    counter->m_cAnimator = text->GetComponent<eng::Animator>();
-    return counter;
-}
-
-ScratchItem* BuildTickets(eng::Transform* parent) {
-    eng::Image* panel = eng::UiBuilder::CreateImage("ScratchItem", parent, Sliced("Image/UI/panel_dark", 40),
-                                                    Vector2(276, 96));
-    panel->SetRaycastTarget(false);
-    Place(panel, {1, 1}, {1, 1}, {-24, -24});
-    auto* tickets = panel->gameObject()->AddComponent<ScratchItem>();
-    tickets->NonScratchSprite = Sprite("Image/UI/slot");
-    tickets->GetScratchSprite = Sprite("Image/Icons/ticket");
-    for (int i = 0; i < 3; ++i) {
-        eng::Image* slot = Picture("Slot_" + std::to_string(i), panel->transform(), tickets->NonScratchSprite,
-                                   Vector2(76, 76));
-        Place(slot, {0, 0.5f}, {0, 0.5f}, {14.0f + 86.0f * static_cast<float>(i), 0});
-        tickets->ScratchItemsArray.emplace_back(slot);
-        eng::Image* sparkle =
-            Picture("Sparkle", slot->transform(), Sprite("Image/Particles/spark"), Vector2(90, 90));
-        sparkle->gameObject()->SetActive(false);
-        tickets->ParticleArray.emplace_back(sparkle->gameObject());
-    }
-    return tickets;
-}
-
 eng::GameObject* BuildTitleLogo(eng::Transform* parent) {
     eng::GameObject* logo = eng::UiBuilder::CreateElement("TitleLogo", parent, Vector2(640, 220));
     Place(logo, {0.5f, 1}, {0.5f, 0.5f}, {0, -250});
@@ -141,7 +80,7 @@ eng::Button* SwitchRow(const std::string& name, eng::Transform* menu, const std:
     eng::Text* label =
         Label("Caption", row->transform(), caption, 48, Vector2(330, 120), kInk, eng::TextAnchor::MiddleLeft);
     Place(label, {0, 0.5f}, {0, 0.5f}, {0, 0});
-    eng::Button* button = IconButton("Switch", row->transform(), "button_square_green", "", 128);
+    eng::Button* button = SquareButton("Switch", row->transform(), "button_square_green", "", 128);
     Place(button, {1, 0.5f}, {1, 0.5f}, {0, 0});
     onLook =
         Picture("On", button->transform(), Sprite("Image/Icons/" + onIcon), Vector2(92, 92))->gameObject();
@@ -158,12 +97,9 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
     Objects out;
     eng::Engine::BuildScope scope;
 
-    out.canvas =
-        eng::UiBuilder::CreateCanvas("TitleCanvas", eng::Canvas::RenderMode::ScreenSpaceOverlay, 0.0f);
-    out.canvas->SetSortingOrder(kCanvasSortingOrder);
-    eng::GameObject* safe = Stretched("SafeArea", out.canvas->transform());
-    safe->AddComponent<eng::SafeAreaFitter>();
-    eng::Transform* root = safe->transform();
+    const Screen screen = BuildScreen("TitleCanvas", kCanvasSortingOrder);
+    out.canvas = screen.canvas;
+    eng::Transform* root = screen.safeArea;
 
     eng::GameObject* flowObject = eng::GameObject::Create(std::string(TitleSceneFlowManager::ObjectName));
     out.flow = flowObject->AddComponent<TitleSceneFlowManager>();
@@ -186,10 +122,10 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
         TextButton("StartButton", contents->transform(), "START", "button_green", Vector2(480, 160), 72);
     Place(out.startButton, {0.5f, 0}, {0.5f, 0}, {0, 360});
     out.optionButton =
-        IconButton("OptionButton", contents->transform(), "button_square_blue", "Image/Icons/gear", 136);
+        SquareButton("OptionButton", contents->transform(), "button_square_blue", "Image/Icons/gear", 136);
     Place(out.optionButton, {0, 0}, {0, 0}, {48, 170});
-    out.skinButton =
-        IconButton("SkinButton", contents->transform(), "button_square_orange", "Image/skin_chara_001", 136);
+    out.skinButton = SquareButton("SkinButton", contents->transform(), "button_square_orange",
+                                  "Image/skin_chara_001", 136);
     Place(out.skinButton, {1, 0}, {1, 0}, {-48, 170});
     Label("OptionCaption", out.optionButton->transform(), "OPTIONS", 26, Vector2(200, 40))
         ->rectTransform()
@@ -204,8 +140,8 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
 
     // The title's manager and its button lock sit above the screens: they must outlive
     // the title screen's deactivation (a lock started there would never be undone).
-    out.title = safe->AddComponent<TitleManager>();
-    out.title->_TitleButtonManager = safe->AddComponent<ButtonManager>();
+    out.title = root->gameObject()->AddComponent<TitleManager>();
+    out.title->_TitleButtonManager = root->gameObject()->AddComponent<ButtonManager>();
     out.title->_TitleSceneFlowManager = out.flow;
     out.title->_GameContentsAnimManager = contentsManager;
     out.title->_CounterAnimController = counter;
@@ -280,7 +216,7 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
         eng::UiBuilder::CreateElement("BackButtonParent", commonObject->transform(), Vector2(128, 128));
     Place(backParent, {0, 1}, {0, 1}, {24, -24});
     out.backButton =
-        IconButton("BackButton", backParent->transform(), "button_square_red", "Image/Icons/back", 128);
+        SquareButton("BackButton", backParent->transform(), "button_square_red", "Image/Icons/back", 128);
     eng::RectTransform::Of(out.backButton->gameObject())->StretchToParent();
     backParent->SetActive(false);
     out.common->_BackButtonParent = backParent;

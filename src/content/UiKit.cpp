@@ -3,10 +3,17 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "src/economy/CounterAnimController.h"
+#include "src/economy/ScratchItem.h"
 #include "src/shell/DispNumberImage.h"
 
 namespace UiKit {
@@ -62,6 +69,23 @@ eng::Animator* AnimatorOn(eng::GameObject* element, const std::string& controlle
     return animator;
 }
 
+Screen BuildScreen(const std::string& canvasName, int sortingOrder) {
+    Screen screen;
+    screen.canvas =
+        eng::UiBuilder::CreateCanvas(canvasName, eng::Canvas::RenderMode::ScreenSpaceOverlay, 0.0f);
+    screen.canvas->SetSortingOrder(sortingOrder);
+    screen.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(
+        eng::CanvasScaler::ScreenMatchMode::Expand);
+    eng::GameObject* safe = Stretched("SafeArea", screen.canvas->transform());
+    safe->AddComponent<eng::SafeAreaFitter>();
+    // The cameras show the 9:16 design with bars beside or above it; the screen's
+    // elements keep to the same box so that they sit on the picture, not on the bars.
+    eng::GameObject* design = eng::UiBuilder::CreateElement("DesignArea", safe->transform(), kDesignSize);
+    Place(design, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    screen.safeArea = design->transform();
+    return screen;
+}
+
 DispNumberImage* BuildStageNumber(eng::Transform* parent, const StageNumberLook& look) {
     eng::Image* panel =
         eng::UiBuilder::CreateImage("StageNumber", parent, Sliced("Image/UI/panel_dark", 40), look.panel);
@@ -81,6 +105,68 @@ DispNumberImage* BuildStageNumber(eng::Transform* parent, const StageNumberLook&
         number->DispNumObjList.emplace_back(image);
     }
     return number;
+}
+
+// A rounded button with a bold label.
+eng::Button* TextButton(const std::string& name, eng::Transform* parent, const std::string& text,
+                        const std::string& look, eng::Vector2 size, int fontSize) {
+    eng::Button* button =
+        eng::UiBuilder::CreateButton(name, parent, "", size, Sliced("Image/UI/" + look, 44));
+    eng::Text* label = Label("Label", button->transform(), text, fontSize, size);
+    label->rectTransform()->StretchToParent();
+    label->rectTransform()->SetOffsetMin(eng::Vector2(16, 10));
+    label->rectTransform()->SetOffsetMax(eng::Vector2(-16, -2));
+    return button;
+}
+
+// A square button showing an icon.
+eng::Button* SquareButton(const std::string& name, eng::Transform* parent, const std::string& look,
+                          const std::string& icon, float size) {
+    eng::Button* button = eng::UiBuilder::CreateButton(name, parent, "", eng::Vector2(size, size),
+                                                       Sliced("Image/UI/" + look, 40));
+    if (!icon.empty()) Picture("Icon", button->transform(), Sprite(icon), eng::Vector2(size, size) * 0.74f);
+    return button;
+}
+
+CounterAnimController* BuildCoinCounter(eng::Transform* parent) {
+    eng::Image* panel = eng::UiBuilder::CreateImage("CoinCounter", parent, Sliced("Image/UI/panel_dark", 40),
+                                                    eng::Vector2(320, 96));
+    panel->SetRaycastTarget(false);
+    Place(panel, {0, 1}, {0, 1}, {24, -24});
+    eng::Image* coin =
+        Picture("CoinIcon", panel->transform(), Sprite("Image/Icons/coin"), eng::Vector2(80, 80));
+    Place(coin, {0, 0.5f}, {0, 0.5f}, {10, 0});
+    eng::Text* text = Label("CoinText", panel->transform(), "0", 52, eng::Vector2(210, 90), kWhite,
+                            eng::TextAnchor::MiddleLeft);
+    Place(text, {0, 0.5f}, {0, 0.5f}, {100, 0});
+    AnimatorOn(text->gameObject(), "CounterScaleUp");
+
+    auto* counter = panel->gameObject()->AddComponent<CounterAnimController>();
+    counter->m_mFontAssets = {eng::Font::DefaultBold(), eng::Font::DefaultBold()};
+    counter->m_cText = text;
+    counter->m_cAnimator = text->GetComponent<eng::Animator>();
+    return counter;
+}
+
+ScratchItem* BuildTickets(eng::Transform* parent) {
+    eng::Image* panel = eng::UiBuilder::CreateImage("ScratchItem", parent, Sliced("Image/UI/panel_dark", 40),
+                                                    eng::Vector2(276, 96));
+    panel->SetRaycastTarget(false);
+    Place(panel, {1, 1}, {1, 1}, {-24, -24});
+    auto* tickets = panel->gameObject()->AddComponent<ScratchItem>();
+    tickets->NonScratchSprite = Sprite("Image/UI/slot");
+    tickets->GetScratchSprite = Sprite("Image/Icons/ticket");
+    for (int i = 0; i < 3; ++i) {
+        eng::Image* slot = Picture("Slot_" + std::to_string(i), panel->transform(), tickets->NonScratchSprite,
+                                   eng::Vector2(76, 76));
+        Place(slot, {0, 0.5f}, {0, 0.5f}, {14.0f + 86.0f * static_cast<float>(i), 0});
+        tickets->ScratchItemsArray.emplace_back(slot);
+        eng::Image* sparkle =
+            Picture("Sparkle", slot->transform(), Sprite("Image/Particles/spark"), eng::Vector2(90, 90));
+        sparkle->gameObject()->SetActive(false);
+        tickets->ParticleArray.emplace_back(sparkle->gameObject());
+    }
+    return tickets;
 }
 
 }  // namespace UiKit

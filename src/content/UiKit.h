@@ -8,6 +8,8 @@
 
 namespace eng {
 class Animator;
+class Canvas;
+class Button;
 class Component;
 class GameObject;
 class Image;
@@ -15,7 +17,9 @@ class Sprite;
 class Transform;
 }  // namespace eng
 
+class CounterAnimController;
 class DispNumberImage;
+class ScratchItem;
 
 // The small builders every screen of the game is made of, so that the screens agree
 // on how a label, a picture or a digit panel looks.
@@ -23,6 +27,7 @@ namespace UiKit {
 
 inline const eng::Vector4 kWhite{1, 1, 1, 1};
 inline const eng::Vector4 kInk{0.16f, 0.21f, 0.36f, 1};
+inline const eng::Vector2 kDesignSize{720, 1280};
 
 std::shared_ptr<eng::Sprite> Sprite(const std::string& path);
 // A copy of the shared image with borders for nine-slice drawing; the cached one stays
@@ -45,6 +50,15 @@ eng::GameObject* Stretched(const std::string& name, eng::Transform* parent);
 // An animator on `element` with the controller "Anim/<controller>".
 eng::Animator* AnimatorOn(eng::GameObject* element, const std::string& controller);
 
+// A screen of the game: an overlay canvas scaled so that the 720 × 1280 design fits the
+// window whatever its shape, and the design-sized box inside its safe area that the
+// screen's elements go under.
+struct Screen {
+    eng::Canvas* canvas = nullptr;
+    eng::Transform* safeArea = nullptr;
+};
+Screen BuildScreen(const std::string& canvasName, int sortingOrder);
+
 // Sizes of a "STAGE nnn" panel: three digit images laid out right to left, ones first.
 struct StageNumberLook {
     eng::Vector2 panel;
@@ -57,5 +71,16 @@ struct StageNumberLook {
 };
 // The panel at the top centre of `parent`, its number shown by the returned component.
 DispNumberImage* BuildStageNumber(eng::Transform* parent, const StageNumberLook& look);
+
+// A rounded button of the sprite "Image/UI/<look>" with a bold label.
+eng::Button* TextButton(const std::string& name, eng::Transform* parent, const std::string& text,
+                        const std::string& look, eng::Vector2 size, int fontSize);
+// A square button of "Image/UI/<look>" showing the sprite `icon` (none when empty).
+eng::Button* SquareButton(const std::string& name, eng::Transform* parent, const std::string& look,
+                          const std::string& icon, float size);
+// The coin total panel at the top left of `parent`.
+CounterAnimController* BuildCoinCounter(eng::Transform* parent);
+// The three ticket slots at the top right of `parent`.
+ScratchItem* BuildTickets(eng::Transform* parent);
 
 }  // namespace UiKit

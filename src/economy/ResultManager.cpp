@@ -1,6 +1,482 @@
 #include "src/economy/ResultManager.h"
 
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Random.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "src/board/StageDataConfig.h"
+#include "src/common/ConstDefine.h"
+#include "src/common/SceneObjectExtensions.h"
+#include "src/economy/CounterAnimController.h"
+#include "src/economy/GameManager.h"
+#include "src/economy/ResultTables.h"
+#include "src/economy/ScratchItem.h"
+#include "src/media/AudioManager.h"
+#include "src/media/ParticleAttractor.h"
+#include "src/media/ParticleBase.h"
+#include "src/media/ParticleManager.h"
+#include "src/presentation/CameraControl.h"
+#include "src/services/AdManager.h"
+#include "src/shell/ButtonManager.h"
+#include "src/shell/DispNumberImage.h"
+#include "src/shell/GlobalFunctionManager.h"
+#include "src/shell/ScreenCapture.h"
+#include "src/shell/TitleSceneFlowManager.h"
+#include "src/shell/Window/OKWindowBase.h"
+#include "src/shell/Window/WindowSystem.h"
+
+using eGameScene = GameFlowManager::eGameScene;
+using Particle = ParticleManager::ePARTICLE_TYPE;
+
+namespace {
+
+constexpr std::string_view kParticleLayer = "Particle2D";
+
+void PlaySe() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetSe(AudioManager::SEList::puyon1);
+}
+
+void Play(const eng::Ref<eng::Animator>& animator, std::string_view state) {
+    if (animator) animator->Play(state);
+}
+
+// Waits for the state's end; a missing animator has nothing to wait for.
+eng::Routine WaitEnd(eng::Ref<eng::Animator> animator, std::string state) {
+    if (!animator) co_return;
+    co_await GlobalFunctionManager::WaitEndAnimRoutine(animator, std::move(state));
+}
+
+int TotalCoin() { return eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_TOTAL_COIN, 0); }
+int Tickets() { return eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_SCRATCHITEM, 0); }
+
+void AddTotalCoin(int coins) {
+    eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, TotalCoin() + coins);
+    eng::PlayerPrefs::Save();
+}
+
+int Digits(int value) {
+    int digits = 1;
+    for (int v = value < 0 ? -value : value; v >= 10; v /= 10) ++digits;
+    return digits;
+}
+
+void SetNumber(const eng::Ref<DispNumberImage>& display, int value) {
+    if (display) display->DispCountDown(value);
+}
+
+// Where the coin camera shows `object`, one screen-effect distance in front of it.
+eng::Vector3 SeenThrough(eng::GameObject* object, eng::Camera* camera) {
+    const eng::Vector3 world = SceneObjectExtensions::GetWorldPos(object, camera);
+    const eng::Vector2 screen = eng::RectTransformUtility::WorldToScreenPoint(camera, world);
+    return camera->ScreenToWorldPoint(eng::Vector3(screen, ParticleManager::cSCREEN_POZITION_Z));
+}
+
+}  // namespace
+
+void LogDetermineFailure() { eng::Log::Error("抽選ができませんでした"); }
+
+template <class K>
+K ResultManager::DetermineFromDict(const std::vector<std::pair<K, float>>& dict) {
+    float sum = 0.0f;
+    for (const auto& entry : dict) sum += entry.second;
+    return DetermineFromDict(dict, eng::Random::Range(0.0f, sum));
+}
+
+template int ResultManager::DetermineFromDict<int>(const std::vector<std::pair<int, float>>&);
+
 void ResultManager::ResultSetting(eGAMECLEAR_STATUS status, int coins) {
     WinLose_ = status;
     GetCoin = coins;
+}
+
+eng::Vector3 ResultManager::CoinFlightStart(const eng::Vector3& coinImageLocal, int coins) {
+    const float shift = 75.0f + 35.0f * static_cast<float>(Digits(coins));
+    return eng::Vector3(coinImageLocal.x - shift, coinImageLocal.y, 0.0f);
+}
+
+void ResultManager::Show(const eng::Ref<eng::GameObject>& object, bool show) {
+    if (object) object->SetActive(show);
+}
+
+void ResultManager::ShowAt(const std::vector<eng::Ref<eng::GameObject>>& list, int index, bool show) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    Show(list[static_cast<size_t>(index)], show);
+}
+
+void ResultManager::LoadTitleScene() { eng::Engine::Current().LoadScene("TitleScene"); }
+
+bool ResultManager::IsRewardLoaded() const {
+    AdManager* ads = AdManager::Instance();
+    return ads && ads->IsLoadRewarded();
+}
+
+void ResultManager::SetBoxTouchable(bool touchable) {
+    if (SupriseBoxImage) SupriseBoxImage->SetRaycastTarget(touchable);
+}
+
+void ResultManager::Lock() {
+    if (_ButtonManager) _ButtonManager->ButtonLock();
+}
+
+void ResultManager::Unlock() {
+    if (_ButtonManager) _ButtonManager->ButtonUnLock();
+}
+
+void ResultManager::ClearAdCallbacks() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    ads->ClearInterstitialCallbacks();
+    ads->ClearRewardedCallbacks();
+}
+
+void ResultManager::ShowConnectionError() {
+    Window::WindowSystem* windows = Window::WindowSystem::Instance();
+    if (!windows) {
+        eng::Log::Error("WindowSystemがありません。タイトルへ戻ります");
+        LoadTitleScene();
+        return;
+    }
+    windows->WindowShow(Window::WindowSystem::eWindowListId::Popup_ConnectionError, true);
+    Window::WindowBase* top = windows->GetCurrentTopWindow();
+    if (auto* window = top ? top->GetComponent<OKWindowBase>() : nullptr)
+        window->SetWindowCloseFunc([] { LoadTitleScene(); });
+}
+
+void ResultManager::ResultStart() {
+    ClearAdCallbacks();
+    if (AdManager* ads = AdManager::Instance()) ads->EnableBanner();
+
+    gameObject()->SetActive(true);
+    SetNumber(_DispStageNumberImage, eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME, 0));
+    if (_ScratchItem) _ScratchItem->SetScratchItems();
+    if (GameManager* game = GameManager::Instance()) game->GamePlayCount += 1;
+
+    if (WinLose_ == eGAMECLEAR_STATUS::eLOSE) {
+        ShowAt(ResultObjectArray, 0, false);
+        ShowAt(ResultObjectArray, 1, true);
+    } else if (WinLose_ == eGAMECLEAR_STATUS::eWIN) {
+        uint16_t shown =
+            static_cast<uint16_t>(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME, 0) + 1);
+        if (shown >= 1000) shown = ConstDefine::MAX_STAGESHOWNUM;
+        eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME, shown);
+        uint16_t next =
+            static_cast<uint16_t>(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM, 0) + 1);
+        const StageDataConfig* stages = StageDataConfig::GetInstance("StageDataConfig");
+        const size_t stageCount = stages ? stages->Rows().size() : 0;
+        if (next > stageCount) next = 1;
+        eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, next);
+        eng::PlayerPrefs::Save();
+
+        ShowAt(ResultObjectArray, 0, true);
+        ShowAt(ResultObjectArray, 1, false);
+        ShowAt(NextButtonArray, 0, false);
+        Show(_ScratchButton, false);
+        Show(DisplayScratchItemObj, false);
+        Show(SurpriseObj, false);
+        ShowAt(CompletedObjectArray, 0, true);
+        SetNumber(_DispCoinNumberImage, GetCoin);
+
+        const bool loaded = IsRewardLoaded();
+        if (GetCoin != 0) {
+            std::vector<std::pair<int, float>> dict;
+            const GetCoinData* table = GetCoinData::GetInstance(GetCoinData::TableName);
+            if (table) {
+                for (size_t i = 0; i < GetCoinData::kRowsRead && i < table->Rows().size(); ++i)
+                    dict.emplace_back(table->Rows()[i].MultipleCoin,
+                                      static_cast<float>(table->Rows()[i].Probability));
+            }
+            // Without a table the offer still stands, as a plain double.
+            MultipleNum = dict.empty() ? 2 : DetermineFromDict(dict);
+            SetNumber(_DispGetCoinNumberImage, MultipleNum);
+            SetNumber(_DispNonGetCoinNumberImage, MultipleNum);
+            if (GetCoinIconImage) GetCoinIconImage->SetSprite(loaded ? MultipleSprite : NonMultipleSprite);
+        } else {
+            SetNumber(_DispGetCoinNumberImage, kZeroCoinReward);
+            SetNumber(_DispNonGetCoinNumberImage, kZeroCoinReward);
+            if (GetCoinIconImage) GetCoinIconImage->SetSprite(loaded ? PlusSprite : NonPlusSprite);
+        }
+        if (GetCoinButton) GetCoinButton->SetInteractable(loaded);
+        if (GetCoinBackgroundImage)
+            GetCoinBackgroundImage->SetSprite(loaded ? ActiveButtonSprite : NonActiveButtonSprite);
+        if (_DispGetCoinNumberImage) _DispGetCoinNumberImage->gameObject()->SetActive(loaded);
+        if (_DispNonGetCoinNumberImage) _DispNonGetCoinNumberImage->gameObject()->SetActive(!loaded);
+
+        SetBoxTouchable(true);
+        const int draw = eng::Random::Range(1, 101);
+        if (SurpriseProbability >= draw && loaded) {
+            IsSurprise = true;
+            Show(SurpriseObj, true);
+        }
+    }
+    ShowAt(NoThanksButtonArray, Outcome(), false);
+    StartRoutine(WaitResultAnimation());
+}
+
+eng::Routine ResultManager::WaitResultAnimation() {
+    co_await eng::NextFrame{};
+    Play(_ResultAnimator, "Wait");
+    if (WinLose_ == eGAMECLEAR_STATUS::eLOSE) {
+        AutoAdvertisement();
+    } else if (WinLose_ == eGAMECLEAR_STATUS::eWIN) {
+        ResultEffect = StartRoutine(WinResultEffect());
+    }
+}
+
+eng::Routine ResultManager::WinResultEffect() {
+    SetBoxTouchable(false);
+    Lock();
+    co_await eng::NextFrame{};
+    ShowAt(ClaimButtonArray, 0, true);
+    const std::string clear = IsSurprise ? "GameClearSurprise" : "GameClear";
+    Play(_ResultAnimator, clear);
+    co_await eng::WaitSeconds{0.1f};
+    if (ParticleManager* particles = ParticleManager::Instance()) {
+        particles->CreateParticle(Particle::KAMIHUBUKI, ConfettiNode ? ConfettiNode->transform() : nullptr,
+                                  std::nullopt, kEffectOrder, kParticleLayer);
+    }
+    co_await WaitEnd(_ResultAnimator, clear);
+    Play(_SurpriseAnimator, "SurpriseTapWait");
+    SetBoxTouchable(true);
+    Unlock();
+    co_await eng::WaitSeconds{1.0f};
+    ShowAt(NoThanksButtonArray, 0, true);
+}
+
+void ResultManager::HideCommonOnPay() {
+    ShowAt(ClaimButtonArray, Outcome(), false);
+    ShowAt(NoThanksButtonArray, Outcome(), false);
+    for (const auto& object : CompletedObjectArray) Show(object, false);
+    Show(SurpriseObj, false);
+}
+
+eng::Routine ResultManager::RewardRoutine() {
+    SetBoxTouchable(false);
+    Lock();
+    if (IsSurprise && !SurpriseOpen) {
+        Play(_SurpriseAnimator, "SurpriseOut");
+        co_await WaitEnd(_SurpriseAnimator, "SurpriseOut");
+    }
+    Unlock();
+    if (ResultEffect) StopRoutine(ResultEffect);
+    ResultEffect = {};
+    GlobalFunctionManager::InternetConditionCheck();
+    HideCommonOnPay();
+    if (IsGetCoinRewarded) GetCoin = GetCoin == 0 ? kZeroCoinReward : GetCoin * MultipleNum;
+    SetNumber(_DispCoinNumberImage, GetCoin);
+    AddTotalCoin(GetCoin);
+    StartRoutine(DispGameFinButton());
+}
+
+eng::Routine ResultManager::GameClearNoThanksRoutine() {
+    SetBoxTouchable(false);
+    Lock();
+    if (IsSurprise && !SurpriseOpen) {
+        Play(_SurpriseAnimator, "SurpriseOut");
+        co_await WaitEnd(_SurpriseAnimator, "SurpriseOut");
+    }
+    Unlock();
+    HideCommonOnPay();
+    StartRoutine(DispGameFinButton());
+}
+
+eng::Routine ResultManager::SurpriseOpenRoutine() {
+    if (IsSurpriseRewarded) {
+        if (SupriseBoxImage) SupriseBoxImage->SetSprite(OpenSprite);
+        const SurpriseData* table = SurpriseData::GetInstance(SurpriseData::TableName);
+        if (!table || table->Rows().size() < SurpriseData::kRowsRead) {
+            eng::Log::Error("SurpriseDataがありません。サプライズボックスは空です");
+        } else {
+            const auto& rows = table->Rows();
+            std::vector<std::pair<int, float>> dict;
+            for (int i = 0; i < static_cast<int>(SurpriseData::kRowsRead); ++i)
+                dict.emplace_back(i, static_cast<float>(rows[static_cast<size_t>(i)].Probability));
+            const int prize = DetermineFromDict(dict);
+            ParticleManager* particles = ParticleManager::Instance();
+            eng::Transform* flashParent = SurpriseFlashNode ? SurpriseFlashNode->transform() : nullptr;
+            if (prize == 0 && Tickets() < ConstDefine::SCRATCH_ITEM_NUM) {
+                Show(ScratchItemObj, true);
+                Show(CoinObj, false);
+                eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_SCRATCHITEM, Tickets() + 1);
+                eng::PlayerPrefs::Save();
+                if (particles)
+                    particles->CreateParticle(Particle::FLASH_SMALL, flashParent, std::nullopt, kEffectOrder,
+                                              kParticleLayer);
+                Play(_SurpriseAnimator, "SupriseScratch");
+                co_await eng::WaitSeconds{1.0f};
+                if (_ScratchItem) {
+                    _ScratchItem->SetScratchItems();
+                    _ScratchItem->PlayParticle(Tickets() - 1);
+                }
+                co_await WaitEnd(_SurpriseAnimator, "SupriseScratch");
+            } else {
+                const int coins = rows[static_cast<size_t>(prize)].CoinNum;
+                Show(ScratchItemObj, false);
+                Show(CoinObj, true);
+                SetNumber(_DispSupriseNumberImage, coins);
+                AddTotalCoin(coins);
+                if (particles)
+                    particles->CreateParticle(Particle::FLASH_SMALL, flashParent, std::nullopt, kEffectOrder,
+                                              kParticleLayer);
+                Play(_SurpriseAnimator, "Wait");
+                co_await GetCoinRoutine(SurpriseCoinStartNode, coins);
+            }
+        }
+    }
+    SurpriseOpen = true;
+    Play(_SurpriseAnimator, "SurpriseOut");
+    co_await WaitEnd(_SurpriseAnimator, "SurpriseOut");
+    Show(SurpriseObj, false);
+    Unlock();
+}
+
+eng::Routine ResultManager::DispGameFinButton() {
+    if (CoinStartNode && CoinImageObj) {
+        CoinStartNode->transform()->SetLocalPosition(
+            CoinFlightStart(CoinImageObj->transform()->localPosition(), GetCoin));
+    }
+    co_await GetCoinRoutine(CoinStartNode, GetCoin);
+    if (WinLose_ != eGAMECLEAR_STATUS::eWIN) co_return;
+    if (Tickets() >= ConstDefine::SCRATCH_ITEM_NUM) {
+        Show(DisplayScratchItemObj, true);
+        Show(_ScratchButton, true);
+        Play(_ResultAnimator, "GameClearNextScratch");
+    } else {
+        ShowAt(NextButtonArray, 0, true);
+        Play(_ResultAnimator, "GameClearNext");
+    }
+}
+
+eng::Routine ResultManager::GetCoinRoutine(eng::Ref<eng::GameObject> start, int coins) {
+    ParticleManager* particles = ParticleManager::Instance();
+    eng::Camera* camera = CoinCamera.Get();
+    int index = -1;
+    if (particles && camera && start) {
+        index = particles->CreateParticleForUIPosition(Particle::COIN_GET, SeenThrough(start.Get(), camera),
+                                                       camera, kEffectOrder);
+    }
+    eng::Ref<eng::GameObject> effect;
+    if (index >= 0) {
+        if (ParticleBase* particle = particles->GetParticle(Particle::COIN_GET, index))
+            effect = particle->gameObject();
+    }
+    if (effect) {
+        if (auto* attractor = effect->GetComponentInChildren<ParticleAttractor>(); attractor && CoinEndNode)
+            attractor->transform()->SetPosition(SeenThrough(CoinEndNode.Get(), camera));
+        co_await eng::WaitSeconds{1.0f};
+    }
+    // Without a flight the coins still reach the counter, so nothing already paid
+    // into the total is taken back when the target is stored below.
+    if (_CounterAnimController)
+        _CounterAnimController->TargetParam(_CounterAnimController->TargetParam() + coins);
+    while (effect && effect->activeSelf()) co_await eng::NextFrame{};
+    if (_CounterAnimController) {
+        eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, _CounterAnimController->TargetParam());
+        eng::PlayerPrefs::Save();
+    }
+}
+
+void ResultManager::AutoAdvertisement() {
+    GameManager* game = GameManager::Instance();
+    const int count = game ? game->GamePlayCount : 0;
+    eng::Log::Info("プレイ回数:" + std::to_string(count));
+    AdManager* ads = AdManager::Instance();
+    if (count % 2 == 1 || !GlobalFunctionManager::InternetConditionCheck() || !ads ||
+        !ads->IsLoadInterstitial()) {
+        LoadTitleScene();
+        return;
+    }
+    eng::Log::Info("自動広告視聴");
+    ads->cbHandleOnInterstitialFailed = [](const std::string&, int) { LoadTitleScene(); };
+    ads->cbHandleOnInterstitialFailedToDisplay = [](const std::string&, int) { LoadTitleScene(); };
+    ads->cbHandleOnInterstitialDismissed = [](const std::string&) { LoadTitleScene(); };
+    ads->ShowInterstitial();
+}
+
+void ResultManager::TitleTransition() {
+    if (_TitleSceneFlowManager) _TitleSceneFlowManager->OnPushDispScreen(eGameScene::TITLE);
+}
+
+void ResultManager::OnButtonReward() {
+    PlaySe();
+    AdManager* ads = RewardedAdManager();
+    if (!ads) return;
+    ShowRewardedAd(*ads, &ResultManager::IsGetCoinRewarded, &ResultManager::RewardRoutine);
+}
+
+void ResultManager::OnButtonGameClearNoThanks() {
+    PlaySe();
+    StartRoutine(GameClearNoThanksRoutine());
+}
+
+void ResultManager::OnButtonSurpriseBoxOpen() {
+    PlaySe();
+    AdManager* ads = RewardedAdManager();
+    if (!ads) return;
+    if (ads->IsLoadRewarded()) {
+        SetBoxTouchable(false);
+        Lock();
+    }
+    ShowRewardedAd(*ads, &ResultManager::IsSurpriseRewarded, &ResultManager::SurpriseOpenRoutine);
+}
+
+AdManager* ResultManager::RewardedAdManager() {
+    if (!GlobalFunctionManager::InternetConditionCheck()) {
+        ShowConnectionError();
+        return nullptr;
+    }
+    return AdManager::Instance();
+}
+
+void ResultManager::ShowRewardedAd(AdManager& ads, bool ResultManager::*earned,
+                                   eng::Routine (ResultManager::*afterwards)()) {
+    ads.cbHandleOnRewardedAdReceivedReward = AdManager::WhileAlive(
+        this, [this, earned](const std::string&, const eng::sdk::AdReward&) { this->*earned = true; });
+    ads.cbHandleOnRewardedAdDismissed = AdManager::WhileAlive(
+        this, [this, afterwards](const std::string&) { StartRoutine((this->*afterwards)()); });
+    ads.ShowRewarded();
+}
+
+void ResultManager::OnButtonNext() {
+    PlaySe();
+    GlobalFunctionManager::InternetConditionCheck();
+    if (WinLose_ != eGAMECLEAR_STATUS::eWIN) return;
+    ShowAt(ResultObjectArray, 0, false);
+    AutoAdvertisement();
+}
+
+void ResultManager::OnButtonGarage() {
+    PlaySe();
+    GlobalFunctionManager::InternetConditionCheck();
+    if (_ButtonManager) _ButtonManager->ButtonLockFixedTime(ButtonManager::NO_BUTTON_SECOND);
+    StartRoutine(GarageRoutine());
+}
+
+eng::Routine ResultManager::GarageRoutine() {
+    CameraControl* cameras = _TitleSceneFlowManager ? _TitleSceneFlowManager->GetCameraControl() : nullptr;
+    eng::Transform* view = cameras ? cameras->_QuaterViewNode.Get() : nullptr;
+    ScreenCapture* capture = ScreenCapture::Instance();
+    if (view && capture) {
+        capture->GetCaptureTexture(view->position(), view->eulerAngles());
+    } else {
+        eng::Log::Warning("ステージの写真を撮れませんでした");
+    }
+    co_await eng::NextFrame{};
+    if (_TitleSceneFlowManager) _TitleSceneFlowManager->OnPushDispScreen(eGameScene::SCRATCH);
+}
+
+void ResultManager::OnButtonGameOverNoThanks() {
+    if (_ButtonManager) _ButtonManager->ButtonLockFixedTime(ButtonManager::NO_BUTTON_SECOND);
+    GlobalFunctionManager::InternetConditionCheck();
+    eng::Log::Info(std::string("結果: ") + (WinLose_ == eGAMECLEAR_STATUS::eWIN ? "eWIN" : "eLOSE"));
+    ShowAt(ResultObjectArray, Outcome(), false);
+    AutoAdvertisement();
+}
+
+void ResultManager::OnButtonSkip() {
+    if (_ButtonManager) _ButtonManager->ButtonLockFixedTime(ButtonManager::NO_BUTTON_SECOND);
+    GlobalFunctionManager::InternetConditionCheck();
+    ShowAt(ResultObjectArray, Outcome(), false);
+    LoadTitleScene();
 }

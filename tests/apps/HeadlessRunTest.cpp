@@ -41,7 +41,9 @@ TEST(HeadlessRunTest, ScreenshotIsAPortraitFrameOfTheScene) {
     test::TempDir dir;
     const std::string png = (dir.Path() / "shot.png").string();
     std::string out;
-    ASSERT_EQ(RunGame("--headless --frames 30 --screenshot " + png + " --data-dir " + dir.Path().string(), &out), 0);
+    ASSERT_EQ(
+        RunGame("--headless --frames 30 --screenshot " + png + " --data-dir " + dir.Path().string(), &out),
+        0);
     if (out.find("no GL available") != std::string::npos) GTEST_SKIP() << out;
     auto image = eng::ImageFile::LoadPng(png);
     ASSERT_TRUE(image) << out;
@@ -61,5 +63,46 @@ TEST(HeadlessRunTest, ScreenshotIsAPortraitFrameOfTheScene) {
     }
     EXPECT_GT(green, samples / 2) << green << " of " << samples;
 }
+
+// On a window of another shape the cameras show the 9:16 design with black bars; the
+// title screen must sit on that picture at the same design places, not spill over it.
+struct ShapeCase {
+    const char* size;
+    int barX, barY;      // a point on a bar
+    int coinX, coinY;    // the coin icon of the counter, top left of the design
+    int startX, startY;  // the middle of the start button
+};
+
+class WindowShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(WindowShapeTest, TheTitleKeepsToThePicture) {
+    const ShapeCase& c = GetParam();
+    test::TempDir dir;
+    const std::string png = (dir.Path() / "shot.png").string();
+    std::string out;
+    ASSERT_EQ(RunGame(std::string("--headless --frames 90 --size ") + c.size + " --screenshot " + png +
+                          " --data-dir " + dir.Path().string(),
+                      &out),
+              0);
+    if (out.find("no GL available") != std::string::npos) GTEST_SKIP() << out;
+    auto image = eng::ImageFile::LoadPng(png);
+    ASSERT_TRUE(image) << out;
+    if (c.barX >= 0) {
+        const eng::Vector4 bar = image->GetPixel(c.barX, c.barY);
+        EXPECT_LT(bar.r + bar.g + bar.b, 0.05f) << "the bar is black";
+    }
+    const eng::Vector4 coin = image->GetPixel(c.coinX, c.coinY);
+    EXPECT_GT(coin.r, 0.9f);
+    EXPECT_GT(coin.g, 0.8f);
+    EXPECT_LT(coin.b, 0.8f) << "the coin's gold";
+    const eng::Vector4 start = image->GetPixel(c.startX, c.startY);
+    EXPECT_GT(start.g, start.r + 0.2f);
+    EXPECT_GT(start.g, start.b + 0.2f) << "the start button's green";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,
+                         ::testing::Values(ShapeCase{"720x1280", -1, -1, 72, 72, 360, 840},
+                                           ShapeCase{"1000x1000", 100, 500, 275, 56, 500, 656},
+                                           ShapeCase{"540x1200", 270, 60, 54, 174, 270, 750}));
 
 }  // namespace

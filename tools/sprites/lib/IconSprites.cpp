@@ -153,6 +153,37 @@ void DrawDoor(Canvas& c) {
                          Segment({110, 66}, {94, 82}, 8)}));
 }
 
+// A gift box tied with a ribbon: the results' surprise.
+void DrawGift(Canvas& c) {
+    const Shape box = Box({64, 84}, {44, 32}, 6);
+    const Shape lid = Box({64, 48}, {52, 12}, 5);
+    const Paint red = paint::Vertical(36, paint::Rgb(0xff6f8a), 116, paint::Rgb(0xd93a5c));
+    style::Glyph(c, Union({box, lid}), red, kOutline, kShadow);
+    c.Fill(Box({64, 84}, {9, 32}, 0), paint::Rgb(0xffd54a));
+    c.Fill(Box({64, 48}, {9, 12}, 0), paint::Rgb(0xffd54a));
+    const Shape bow = Union({Grow(Polygon({{64, 34}, {36, 18}, {40, 36}}), 3.0f),
+                             Grow(Polygon({{64, 34}, {92, 18}, {88, 36}}), 3.0f), Circle({64, 34}, 8)});
+    style::Glyph(c, bow, paint::Rgb(0xffd54a), 4.0f, {0.0f, 0.0f});
+}
+
+// The same box opened: the lid tipped back and light rising out of it.
+void DrawGiftOpen(Canvas& c) {
+    c.Fill(Circle({64, 60}, 48),
+           paint::Radial({64, 60}, 48, glm::vec4(1, 0.96f, 0.7f, 0.85f), glm::vec4(1, 0.96f, 0.7f, 0), 1.5f));
+    const Shape box = Box({64, 90}, {44, 28}, 6);
+    const Paint red = paint::Vertical(62, paint::Rgb(0xff6f8a), 118, paint::Rgb(0xd93a5c));
+    style::Glyph(c, box, red, kOutline, kShadow);
+    c.Fill(Box({64, 90}, {9, 28}, 0), paint::Rgb(0xffd54a));
+    const Shape lid = Rotate(Box({56, 30}, {50, 11}, 5), {56, 30}, -24.0f);
+    style::Glyph(c, lid, red, kOutline, kShadow);
+}
+
+// A screen with a play mark: watch an advertisement.
+void DrawVideo(Canvas& c) {
+    style::Glyph(c, Box({64, 64}, {50, 38}, 10), paint::Rgb(0x4fb3ff), kOutline, kShadow);
+    c.Fill(Grow(Polygon({{52, 44}, {84, 64}, {52, 84}}), 3.0f), style::White());
+}
+
 SpriteSpec Icon(const char* name, const char* description, std::function<void(Canvas&)> draw) {
     return {std::string("Icons/") + name + ".png", 128, 128, description, std::move(draw)};
 }
@@ -213,6 +244,9 @@ std::vector<SpriteSpec> IconSprites() {
         Icon("arrow", "train start arrow pointing up, white to be tinted", DrawArrow),
         Icon("no_signal", "network arcs struck through: no connection", DrawNoSignal),
         Icon("door", "door with an arrow leaving it: quit the game", DrawDoor),
+        Icon("gift", "gift box with a ribbon: the surprise box", DrawGift),
+        Icon("gift_open", "opened gift box with light rising", DrawGiftOpen),
+        Icon("video", "screen with a play mark: watch an ad", DrawVideo),
     };
 }
 

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/sdk/AdSettings.h"
+#include "engine/sdk/ScriptedAdSdk.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "src/board/StageDataConfig.h"
+#include "src/economy/CounterAnimController.h"
+#include "src/economy/GameManager.h"
+#include "src/economy/ResultManager.h"
+#include "src/economy/ResultTables.h"
+#include "src/services/AdManager.h"
+#include "src/shell/DispNumberImage.h"
+#include "src/shell/GameFlowManager.h"
+#include "src/shell/GlobalFunctionManager.h"
+#include "src/shell/TitleSceneFlowManager.h"
+#include "tests/economy/EconomyFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Outcome = ResultManager::eGAMECLEAR_STATUS;
+using eng::sdk::AdEventKind;
+using eng::sdk::AdFormat;
+
+TEST(DetermineFromDictTest, TheDrawWalksTheWeightsInTheirOrder) {
+    const std::vector<std::pair<int, float>> weights = {{2, 70}, {3, 20}, {5, 10}};
+    struct Case {
+        float r;
+        int key;
+    };
+    for (const Case& c :
+         {Case{0, 2}, Case{70, 2}, Case{70.5f, 3}, Case{75, 3}, Case{90.5f, 5}, Case{100, 5}}) {
+        EXPECT_EQ(ResultManager::DetermineFromDict(weights, c.r), c.key) << "r = " << c.r;
+    }
+    // With r = 0 the first key wins even without weight; so do all-zero weights.
+    EXPECT_EQ(ResultManager::DetermineFromDict<int>({{7, 0}, {8, 5}}, 0), 7);
+    EXPECT_EQ(ResultManager::DetermineFromDict<int>({{7, 0}, {8, 0}}, 0), 7);
+}
+
+TEST(DetermineFromDictTest, AWalkThatLeavesSomethingOverLogsAndFallsBackToTheFirstKey) {
+    eng::LogCapture log;
+    EXPECT_EQ(ResultManager::DetermineFromDict<int>({{2, 70}, {3, 20}}, 90.001f), 2);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "抽選ができませんでした"));
+}
+
+class DetermineDrawTest : public test::EngineTest {};
+
+TEST_F(DetermineDrawTest, TheRandomDrawOnlyEverReturnsKeysWithWeight) {
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(ResultManager::DetermineFromDict<int>({{1, 0}, {4, 3}, {9, 0}}), 4);
+}
+
+TEST(CoinFlightTest, TheFlightStartsLeftOfTheCoinNumberByItsDigits) {
+    const eng::Vector3 image(200, -40, 7);
+    struct Case {
+        int coins;
+        float left;
+    };
+    for (const Case& c : {Case{0, 110}, Case{9, 110}, Case{37, 145}, Case{100, 180}, Case{12345, 250}}) {
+        const eng::Vector3 at = ResultManager::CoinFlightStart(image, c.coins);
+        EXPECT_FLOAT_EQ(at.x, 200 - c.left) << c.coins;
+        EXPECT_FLOAT_EQ(at.y, -40);
+        EXPECT_FLOAT_EQ(at.z, 0);
+    }
+}
+
+// A result screen on its own: a bare ResultManager with the displays the checks read,
+// a coin counter, a scripted ad layer that is up, a game manager and the network on.
+class ResultTest : public economy_test::EconomyTest {
+protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        ResetTables();
+        GlobalFunctionManager::SetReachabilityProbe(
+            [] { return eng::NetworkReachability::Status::ReachableViaLocalAreaNetwork; });
+        engine->RegisterScene("TitleScene", [this] { ++titleLoads; });
+
+        eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        eng::GameObject* adObject = eng::GameObject::Create("AdManager");
+        ads = adObject->AddComponent<AdManager>();
+        ads->SetSdk(sdk);
+        eng::sdk::AdSettings settings;
+        settings.sdkKey = std::string(43, 'k') + "-" + std::string(42, 'q');
+        settings.bannerUnitId = "b000000000000001";
+        settings.mrecUnitId = "c000000000000002";
+        settings.interstitialUnitId = "d000000000000003";
+        settings.rewardedUnitId = "e000000000000004";
+        ads->SetSettings(settings);
+        Step();
+        sdk->FireSdkInitialized();
+
+        eng::GameObject* screen = eng::GameObject::Create("ResultScreen");
+        result = screen->AddComponent<ResultManager>();
+        counter =
+            eng::GameObject::Create("Counter", screen->transform())->AddComponent<CounterAnimController>();
+        result->_CounterAnimController = counter;
+        result->GetCoinButton =
+            eng::GameObject::Create("Claim", screen->transform())->AddComponent<eng::Button>();
+        result->_DispGetCoinNumberImage = Display("Multiple", screen->transform());
+        result->SurpriseObj = eng::GameObject::Create("Surprise", screen->transform());
+        result->SurpriseObj->SetActive(false);
+    }
+    void TearDown() override {
+        GlobalFunctionManager::SetReachabilityProbe({});
+        ResetTables();
+        EconomyTest::TearDown();
+    }
+    static void ResetTables() {
+        GetCoinData::ResetForTests();
+        SurpriseData::ResetForTests();
+        StageDataConfig::ResetForTests();
+    }
+
+    // Three digit images over ten distinct sprites, so the shown number can be read back.
+    DispNumberImage* Display(const std::string& name, eng::Transform* parent) {
+        auto* display = eng::GameObject::Create(name, parent)->AddComponent<DispNumberImage>();
+        for (int d = 0; d < 10; ++d) display->SpriteArray.push_back(std::make_shared<eng::Sprite>());
+        for (int p = 0; p < 3; ++p)
+            display->DispNumObjList.emplace_back(
+                eng::GameObject::Create("Digit", display->transform())->AddComponent<eng::Image>());
+        display->Digit = 3;
+        return display;
+    }
+    static int Shown(const DispNumberImage* display) {
+        int value = 0;
+        int power = 1;
+        for (const auto& image : display->DispNumObjList) {
+            if (!image->gameObject()->activeSelf()) break;
+            for (int d = 0; d < 10; ++d) {
+                if (image->sprite() == display->SpriteArray[static_cast<size_t>(d)]) value += d * power;
+            }
+            power *= 10;
+        }
+        return value;
+    }
+
+    void Start(Outcome outcome, int coins) {
+        counter->Setup(eng::PlayerPrefs::GetInt("TOTAL_COIN", 0), true, CounterAnimController::ECOLOR::WHITE);
+        result->ResultSetting(outcome, coins);
+        result->ResultStart();
+    }
+    // The rewarded ad of the last button is watched to the end (or closed early).
+    void WatchRewarded(bool toTheEnd) {
+        if (toTheEnd) sdk->Fire(AdFormat::Rewarded, AdEventKind::ReceivedReward, "e000000000000004");
+        sdk->Fire(AdFormat::Rewarded, AdEventKind::Hidden, "e000000000000004");
+    }
+
+    std::shared_ptr<eng::sdk::ScriptedAdSdk> sdk = std::make_shared<eng::sdk::ScriptedAdSdk>();
+    AdManager* ads = nullptr;
+    ResultManager* result = nullptr;
+    CounterAnimController* counter = nullptr;
+    int titleLoads = 0;
+};
+
+TEST_F(ResultTest, AClearAdvancesTheStageCountersWithTheirLimits) {
+    struct Case {
+        int shownBefore, stageBefore, shownAfter, stageAfter;
+    };
+    const int stages = static_cast<int>(StageDataConfig::GetInstance("StageDataConfig")->Rows().size());
+    ASSERT_GT(stages, 2);
+    for (const Case& c : {Case{4, 4, 5, 5}, Case{998, 2, 999, 3}, Case{999, stages, 999, 1},
+                          Case{1500, stages - 1, 999, stages}}) {
+        eng::PlayerPrefs::SetInt("STAGE_SHOWNAME", c.shownBefore);
+        eng::PlayerPrefs::SetInt("STAGE_NUM", c.stageBefore);
+        Start(Outcome::eWIN, 3);
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_SHOWNAME"), c.shownAfter) << c.shownBefore;
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), c.stageAfter) << c.stageBefore;
+    }
+    // A loss leaves both alone.
+    Start(Outcome::eLOSE, 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_SHOWNAME"), 999);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), stages);
+}
+
+TEST_F(ResultTest, TheMultiplierPaysCollectedCoinsTimesTheDrawnMultiple) {
+    eng::PlayerPrefs::SetInt("TOTAL_COIN", 100);
+    sdk->SetReady(AdFormat::Rewarded, true);
+    Start(Outcome::eWIN, 7);
+    ASSERT_TRUE(result->GetCoinButton->interactable());
+    const int multiple = result->MultipleNum;
+    EXPECT_EQ(Shown(result->_DispGetCoinNumberImage.Get()), multiple);
+    std::vector<int> offered;
+    for (const auto& row : GetCoinData::GetInstance("GetCoinData")->Rows())
+        offered.push_back(row.MultipleCoin);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), multiple), offered.end());
+
+    Step(200);
+    result->OnButtonReward();
+    EXPECT_EQ(sdk->CountCalls("ShowAd Rewarded"), 1);
+    WatchRewarded(true);
+    Step(200);
+    EXPECT_EQ(result->GetCoin, 7 * multiple);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 100 + 7 * multiple);
+    // Without a flight the counter still gets the coins: its target is the stored total.
+    EXPECT_EQ(counter->TargetParam(), 100 + 7 * multiple);
+}
+
+TEST_F(ResultTest, ZeroCoinsOfferTenAndTheRewardPaysExactlyTen) {
+    sdk->SetReady(AdFormat::Rewarded, true);
+    Start(Outcome::eWIN, 0);
+    EXPECT_EQ(Shown(result->_DispGetCoinNumberImage.Get()), 10);
+    Step(200);
+    result->OnButtonReward();
+    WatchRewarded(true);
+    Step(200);
+    EXPECT_EQ(result->GetCoin, 10);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 10);
+}
+
+TEST_F(ResultTest, ARewardedAdClosedEarlyOrDeclinedPaysTheCoinsAsCollected) {
+    sdk->SetReady(AdFormat::Rewarded, true);
+    Start(Outcome::eWIN, 12);
+    Step(200);
+    result->OnButtonReward();
+    WatchRewarded(false);
+    Step(200);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 12);
+
+    // A second screen of the run: no thanks pays through the counter alone.
+    eng::GameObject* screen = eng::GameObject::Create("Second");
+    result = screen->AddComponent<ResultManager>();
+    counter = screen->AddComponent<CounterAnimController>();
+    result->_CounterAnimController = counter;
+    Start(Outcome::eWIN, 5);
+    Step(200);
+    result->OnButtonGameClearNoThanks();
+    Step(200);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 17);
+    EXPECT_EQ(counter->TargetParam(), 17);
+}
+
+TEST_F(ResultTest, WithoutALoadedRewardedAdThereIsNoMultiplierAndNoBox) {
+    result->SurpriseProbability = 100;
+    sdk->SetReady(AdFormat::Rewarded, false);
+    Start(Outcome::eWIN, 4);
+    EXPECT_FALSE(result->GetCoinButton->interactable());
+    EXPECT_FALSE(result->IsSurprise);
+    EXPECT_FALSE(result->SurpriseObj->activeSelf());
+
+    eng::GameObject* screen = eng::GameObject::Create("Loaded");
+    ResultManager* loaded = screen->AddComponent<ResultManager>();
+    loaded->SurpriseProbability = 100;
+    loaded->SurpriseObj = eng::GameObject::Create("Box", screen->transform());
+    loaded->SurpriseObj->SetActive(false);
+    sdk->SetReady(AdFormat::Rewarded, true);
+    loaded->ResultSetting(Outcome::eWIN, 4);
+    loaded->ResultStart();
+    EXPECT_TRUE(loaded->IsSurprise);
+    EXPECT_TRUE(loaded->SurpriseObj->activeSelf());
+}
+
+TEST_F(ResultTest, EverySecondResultIsFollowedByAnInterstitialWhenOneIsReady) {
+    sdk->SetReady(AdFormat::Interstitial, true);
+    Start(Outcome::eLOSE, 0);
+    Step(3);
+    EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 0);
+    EXPECT_EQ(titleLoads, 1);
+
+    // The title scene is loaded anew; the game manager keeps the count.
+    eng::GameObject* screen = eng::GameObject::Create("Second");
+    result = screen->AddComponent<ResultManager>();
+    result->ResultSetting(Outcome::eLOSE, 0);
+    result->ResultStart();
+    Step(3);
+    EXPECT_EQ(GameManager::Instance()->GamePlayCount, 2);
+    EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 1);
+    EXPECT_TRUE(log.Contains("自動広告視聴"));
+    EXPECT_EQ(titleLoads, 1);
+    sdk->Fire(AdFormat::Interstitial, AdEventKind::Hidden, "d000000000000003");
+    Step();
+    EXPECT_EQ(titleLoads, 2);
+}
+
+TEST_F(ResultTest, AnOfflineSecondResultSkipsTheInterstitial) {
+    sdk->SetReady(AdFormat::Interstitial, true);
+    GameManager::Instance()->GamePlayCount = 1;
+    GlobalFunctionManager::SetReachabilityProbe(
+        [] { return eng::NetworkReachability::Status::NotReachable; });
+    Start(Outcome::eLOSE, 0);
+    Step(3);
+    EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 0);
+    EXPECT_EQ(titleLoads, 1);
+}
+
+TEST_F(ResultTest, TheScratchButtonAsksForTheScratchScene) {
+    int scratchLoads = 0;
+    engine->RegisterScene("ScratchScene", [&scratchLoads] { ++scratchLoads; });
+    eng::GameObject::Create("GameFlowManager")->AddComponent<GameFlowManager>();
+    result->_TitleSceneFlowManager =
+        eng::GameObject::Create("TitleSceneFlowManager")->AddComponent<TitleSceneFlowManager>();
+    eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);
+    Start(Outcome::eWIN, 2);
+    Step(200);
+    result->OnButtonGameClearNoThanks();
+    Step(200);
+    result->OnButtonGarage();
+    EXPECT_EQ(scratchLoads, 0);  // the stage is photographed first, one frame ahead
+    Step(3);
+    EXPECT_EQ(scratchLoads, 1);
+    EXPECT_EQ(GameFlowManager::Instance()->CurrentGameScene(), GameFlowManager::eGameScene::SCRATCH);
+    EXPECT_EQ(titleLoads, 0);
+}
+
+// A box table whose every draw is row 0, the ticket.
+class SurpriseTest : public ResultTest {
+protected:
+    void SetUp() override {
+        ResultTest::SetUp();
+        std::filesystem::create_directories(assets / "Tables");
+        std::filesystem::copy_file(economy_test::ShippedAssets() / "Tables" / "StageDataConfig.json",
+                                   assets / "Tables" / "StageDataConfig.json");
+        std::ofstream(assets / "Tables" / "SurpriseData.json")
+            << R"({"sheets":[{"name":"SurpriseData","list":[{"CoinNum":40,"Probability":1},)"
+               R"({"CoinNum":50,"Probability":0},{"CoinNum":60,"Probability":0}]}]})";
+        UseAssets(assets.Path());
+        ResetTables();
+    }
+    void OpenBox() {
+        sdk->SetReady(AdFormat::Rewarded, true);
+        result->SurpriseProbability = 100;
+        Start(Outcome::eWIN, 1);
+        ASSERT_TRUE(result->IsSurprise);
+        Step(200);
+        result->OnButtonSurpriseBoxOpen();
+        WatchRewarded(true);
+        Step(300);
+    }
+    test::TempDir assets;
+};
+
+TEST_F(SurpriseTest, TheTicketPrizeAddsATicket) {
+    eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 2);
+    OpenBox();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 3);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 0);
+    EXPECT_TRUE(result->SurpriseOpen);
+}
+
+TEST_F(SurpriseTest, WithAFullTicketStockTheTicketPrizePaysItsCoinsInstead) {
+    eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);
+    OpenBox();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 3);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 40);
+    EXPECT_EQ(counter->TargetParam(), 40);
+}
+
+TEST_F(SurpriseTest, ABoxAdClosedEarlyOpensNothing) {
+    sdk->SetReady(AdFormat::Rewarded, true);
+    result->SurpriseProbability = 100;
+    Start(Outcome::eWIN, 1);
+    Step(200);
+    result->OnButtonSurpriseBoxOpen();
+    WatchRewarded(false);
+    Step(300);
+    EXPECT_TRUE(result->SurpriseOpen);
+    EXPECT_FALSE(result->SurpriseObj->activeSelf());
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 0);
+}
+
+TEST(ResultTablesTest, ShortOrRepeatingTablesAreRefused) {
+    auto table = [](const std::string& rows) {
+        return nlohmann::json::parse(R"({"sheets":[{"name":"T","list":[)" + rows + "]}]}");
+    };
+    std::string error;
+    EXPECT_FALSE(GetCoinData::FromJson(table(R"({"MultipleCoin":2,"Probability":1})"), error));
+    EXPECT_NE(error.find("needs 5"), std::string::npos) << error;
+    const std::string repeat = R"({"MultipleCoin":2,"Probability":1},{"MultipleCoin":3,"Probability":1},)"
+                               R"({"MultipleCoin":2,"Probability":1},{"MultipleCoin":4,"Probability":1},)"
+                               R"({"MultipleCoin":5,"Probability":1})";
+    EXPECT_FALSE(GetCoinData::FromJson(table(repeat), error));
+    EXPECT_NE(error.find("repeats"), std::string::npos) << error;
+    EXPECT_FALSE(SurpriseData::FromJson(table(R"({"CoinNum":2,"Probability":1})"), error));
+    EXPECT_FALSE(SurpriseData::FromJson(table(R"({"CoinNum":"x","Probability":1})"), error));
+}
+
+}  // namespace
