@@ -346,6 +346,12 @@ bool MapDataToJson::ParseRecord(std::string_view text, MapDataJson& out, std::st
                 std::to_string(MaxTextBytes);
         return false;
     }
+    // The JSON reader takes a NUL byte for the end of the text and would accept what
+    // comes before it; a map file never holds one.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "the text holds a NUL byte at offset " + std::to_string(nul);
+        return false;
+    }
     MapDataJson record;
     MapRecordReader reader(record);
     try {

@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadMap{"Empty", "", "not valid JSON"},
         BadMap{"Truncated", MapText(2, 2).substr(0, 30), "not valid JSON"},
+        BadMap{"NulThenJunk", MapText(2, 2) + std::string(1, '\0') + "junk", "NUL byte at offset"},
         BadMap{"NotAnObject", "[1, 2, 3]", "not a map object (got array)"},
         BadMap{"WidthAsText", WithField("MapWidth", "8"),
                "field \"MapWidth\": expected an integer, got string"},
