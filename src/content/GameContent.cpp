@@ -24,5 +24,6 @@ void RegisterGameContent(eng::Engine& engine) {
         const TitleScreenBuilder::Objects ui = TitleScreenBuilder::Build();
         TitleScreenBuilder::ConnectMainGame(ui, game, game.screen);
         ResultScreenBuilder::Build(ui.flow);
+        TitleScreenBuilder::HideButtonsWithoutScreens(ui);
     });
 }

@@ -242,3 +242,11 @@ void TitleScreenBuilder::ConnectMainGame(const Objects& ui, const MainGameBuilde
     ui.flow->MainCamera = game.camera;
     if (mainGameScreen) ui.flow->_ScreenInfoList.push_back({mainGameScreen, eGameScene::MAIN_GAME});
 }
+
+void TitleScreenBuilder::HideButtonsWithoutScreens(const Objects& ui) {
+    if (!ui.flow || !ui.skinButton) return;
+    for (const ScreenInfo& info : ui.flow->ScreenInfoList()) {
+        if (info._ScreenType == eGameScene::SKIN_CHANGE && info._ScreenParent) return;
+    }
+    ui.skinButton->gameObject()->SetActive(false);
+}

@@ -46,4 +46,8 @@ public:
     // and camera (and the main game screen's root, when there is one).
     static void ConnectMainGame(const Objects& ui, const MainGameBuilder::Objects& game,
                                 eng::GameObject* mainGameScreen = nullptr);
+    // Call once every screen of the scene is built: a button whose screen the scene does
+    // not have (the skin shop, until it is built) is taken off the title rather than
+    // leading to an empty screen with no way back.
+    static void HideButtonsWithoutScreens(const Objects& ui);
 };

@@ -138,6 +138,18 @@ TEST_F(TitleScreenTest, ScreensSwitchOnlyForScenesTheTitleSceneHosts) {
     EXPECT_TRUE(ui.optionButton->interactable());
 }
 
+TEST_F(TitleScreenTest, TheSkinButtonShowsOnlyWhenTheSceneHasTheSkinScreen) {
+    StartTitle();
+    TitleScreenBuilder::HideButtonsWithoutScreens(ui);
+    EXPECT_FALSE(ui.skinButton->gameObject()->activeSelf());
+
+    ui.skinButton->gameObject()->SetActive(true);
+    eng::GameObject* shop = eng::GameObject::Create("SkinScreen");
+    ui.flow->_ScreenInfoList.push_back({shop, eGameScene::SKIN_CHANGE});
+    TitleScreenBuilder::HideButtonsWithoutScreens(ui);
+    EXPECT_TRUE(ui.skinButton->gameObject()->activeSelf());
+}
+
 TEST_F(TitleScreenTest, UnexpectedStoredSwitchTextsNeitherCrashNorStick) {
     eng::PlayerPrefs::SetString("Sound_State_Data", "maybe");
     eng::PlayerPrefs::SetString("Vibration_State", "maybe");
