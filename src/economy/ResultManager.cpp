@@ -51,6 +51,13 @@ eng::Routine WaitEnd(eng::Ref<eng::Animator> animator, std::string state) {
 int TotalCoin() { return eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_TOTAL_COIN, 0); }
 int Tickets() { return eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_SCRATCHITEM, 0); }
 
+// Until the lottery is built a full ticket stock leads on to the next stage, so that a
+// player who holds three tickets is never left on the results screen.
+bool ScratchSceneExists() {
+    eng::Engine* engine = eng::Engine::TryCurrent();
+    return engine && engine->HasScene(GameFlowManager::SceneNameOf(GameFlowManager::eGameScene::SCRATCH));
+}
+
 void AddTotalCoin(int coins) {
     eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, TotalCoin() + coins);
     eng::PlayerPrefs::Save();
@@ -338,7 +345,7 @@ eng::Routine ResultManager::DispGameFinButton() {
     }
     co_await GetCoinRoutine(CoinStartNode, GetCoin);
     if (WinLose_ != eGAMECLEAR_STATUS::eWIN) co_return;
-    if (Tickets() >= ConstDefine::SCRATCH_ITEM_NUM) {
+    if (Tickets() >= ConstDefine::SCRATCH_ITEM_NUM && ScratchSceneExists()) {
         Show(DisplayScratchItemObj, true);
         Show(_ScratchButton, true);
         Play(_ResultAnimator, "GameClearNextScratch");

@@ -24,6 +24,19 @@ std::string GameFlowManager::eGameSceneName(eGameScene scene) {
     return std::to_string(static_cast<int>(scene));
 }
 
+std::string GameFlowManager::SceneNameOf(eGameScene scene) {
+    switch (scene) {
+        case eGameScene::SKIN_CHANGE:
+            return "SkinSelectScene";
+        case eGameScene::SCRATCH:
+            return "ScratchScene";
+        case eGameScene::TITLE:
+            return "TitleScene";
+        default:
+            return "";
+    }
+}
+
 void GameFlowManager::Awake() {
     // Set before the rule, so the copy that stays starts at the title.
     _CurrentGameScene = eGameScene::TITLE;
@@ -37,19 +50,8 @@ void GameFlowManager::OnDestroy() {
 void GameFlowManager::ChangeScene(eGameScene gameSceneType) {
     _CurrentGameScene = gameSceneType;
     GameFlowManager* flow = Instance() ? Instance() : this;
-    switch (flow->CurrentGameScene()) {
-        case eGameScene::SKIN_CHANGE:
-            eng::Engine::Current().LoadScene("SkinSelectScene");
-            break;
-        case eGameScene::SCRATCH:
-            eng::Engine::Current().LoadScene("ScratchScene");
-            break;
-        case eGameScene::TITLE:
-            eng::Engine::Current().LoadScene("TitleScene");
-            break;
-        default:
-            break;
-    }
+    if (const std::string scene = SceneNameOf(flow->CurrentGameScene()); !scene.empty())
+        eng::Engine::Current().LoadScene(scene);
     // Nothing is collected by hand here; dropping the image cache lets go of every
     // image that no live object holds any more.
     eng::SpriteLibrary::Clear();

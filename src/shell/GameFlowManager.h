@@ -28,6 +28,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The engine scene a value stands for: "SkinSelectScene", "ScratchScene" or
+    // "TitleScene" for SKIN_CHANGE, SCRATCH and TITLE; empty for the others.
+    static std::string SceneNameOf(eGameScene scene);
+
     // Records the scene, then loads "SkinSelectScene", "ScratchScene" or "TitleScene" for
     // SKIN_CHANGE, SCRATCH and TITLE (other values load nothing). Unused assets are let
     // go in every case.

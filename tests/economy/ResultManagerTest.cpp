@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -306,6 +308,33 @@ TEST_F(ResultTest, TheScratchButtonAsksForTheScratchScene) {
     EXPECT_EQ(scratchLoads, 1);
     EXPECT_EQ(GameFlowManager::Instance()->CurrentGameScene(), GameFlowManager::eGameScene::SCRATCH);
     EXPECT_EQ(titleLoads, 0);
+}
+
+// Three tickets offer the lottery instead of the next stage, but only where the game has
+// the lottery's scene; without it the player goes on to the next stage.
+TEST_F(ResultTest, AFullTicketStockOffersTheLotteryOnlyWhenItsSceneExists) {
+    eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);
+    auto finish = [this] {
+        eng::GameObject* next = eng::GameObject::Create("Next");
+        eng::GameObject* scratch = eng::GameObject::Create("Scratch");
+        next->SetActive(false);
+        scratch->SetActive(false);
+        result->NextButtonArray = {eng::Ref<eng::GameObject>(next)};
+        result->_ScratchButton = scratch;
+        Start(Outcome::eWIN, 2);
+        Step(200);
+        result->OnButtonGameClearNoThanks();
+        Step(200);
+        return std::pair{next->activeSelf(), scratch->activeSelf()};
+    };
+    EXPECT_EQ(finish(), std::pair(true, false));
+
+    engine->RegisterScene("ScratchScene", [] {});
+    eng::GameObject* screen = eng::GameObject::Create("Second");
+    result = screen->AddComponent<ResultManager>();
+    counter = screen->AddComponent<CounterAnimController>();
+    result->_CounterAnimController = counter;
+    EXPECT_EQ(finish(), std::pair(false, true));
 }
 
 // A box table whose every draw is row 0, the ticket.
