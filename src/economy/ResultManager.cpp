@@ -258,7 +258,7 @@ void ResultManager::HideCommonOnPay() {
     Show(SurpriseObj, false);
 }
 
-eng::Routine ResultManager::RewardRoutine() {
+eng::Routine ResultManager::PutAwaySurpriseBox() {
     SetBoxTouchable(false);
     Lock();
     if (IsSurprise && !SurpriseOpen) {
@@ -266,6 +266,11 @@ eng::Routine ResultManager::RewardRoutine() {
         co_await WaitEnd(_SurpriseAnimator, "SurpriseOut");
     }
     Unlock();
+}
+
+eng::Routine ResultManager::RewardRoutine() {
+    eng::Routine putAway = PutAwaySurpriseBox();
+    co_await putAway;
     if (ResultEffect) StopRoutine(ResultEffect);
     ResultEffect = {};
     GlobalFunctionManager::InternetConditionCheck();
@@ -277,13 +282,8 @@ eng::Routine ResultManager::RewardRoutine() {
 }
 
 eng::Routine ResultManager::GameClearNoThanksRoutine() {
-    SetBoxTouchable(false);
-    Lock();
-    if (IsSurprise && !SurpriseOpen) {
-        Play(_SurpriseAnimator, "SurpriseOut");
-        co_await WaitEnd(_SurpriseAnimator, "SurpriseOut");
-    }
-    Unlock();
+    eng::Routine putAway = PutAwaySurpriseBox();
+    co_await putAway;
     HideCommonOnPay();
     StartRoutine(DispGameFinButton());
 }

@@ -126,6 +126,8 @@ public:
     static K DetermineFromDict(const std::vector<std::pair<K, float>>& dict, float r);
 
 private:
+    // Takes the unopened surprise box off the screen, touches locked meanwhile.
+    eng::Routine PutAwaySurpriseBox();
     // The ad manager when a rewarded ad may be asked for; otherwise none, after the
     // connection error when offline.
     AdManager* RewardedAdManager();
