@@ -28,16 +28,16 @@ std::string LowerExtension(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::string name) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
         Log::Error("AudioClip: cannot read " + file.string() + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq) <
+        0) {
         Log::Error("AudioClip: unsupported sample format in " + file.string() + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -52,10 +52,10 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::strin
         return nullptr;
     }
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-    const size_t frameBytes = sizeof(int16_t) * spec.channels;
-    std::vector<int16_t> samples((bytes / frameBytes) * spec.channels);
+    const size_t frameBytes = sizeof(int16_t) * wav.channels;
+    std::vector<int16_t> samples((bytes / frameBytes) * wav.channels);
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
-    return AudioClip::FromSamples(std::move(name), spec.freq, spec.channels, std::move(samples));
+    return AudioClip::FromSamples(std::move(name), wav.freq, wav.channels, std::move(samples));
 }
 
 std::shared_ptr<AudioClip> LoadOgg(const std::filesystem::path& file, std::string name) {

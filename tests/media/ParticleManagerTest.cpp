@@ -21,7 +21,7 @@ namespace {
 
 using Type = ParticleManager::ePARTICLE_TYPE;
 
-struct TemplateSpec {
+struct TemplateLook {
     Type type = Type::COIN_GET;
     std::string systemName = "System";
     bool loop = false;
@@ -30,19 +30,19 @@ struct TemplateSpec {
 };
 
 // A one-system effect; its system's object name tells which template an instance came from.
-eng::Prefab MakeTemplate(const TemplateSpec& spec) {
-    return eng::Prefab{"Test/" + spec.systemName, [spec] {
+eng::Prefab MakeTemplate(const TemplateLook& look) {
+    return eng::Prefab{"Test/" + look.systemName, [look] {
                            eng::GameObject* root = eng::GameObject::Create("Effect");
                            auto* base = root->AddComponent<ParticleBase>();
-                           base->_ParticleType = spec.type;
-                           base->_LoopFlag = spec.loop;
-                           base->EndTime_ = spec.endTime;
+                           base->_ParticleType = look.type;
+                           base->_LoopFlag = look.loop;
+                           base->EndTime_ = look.endTime;
                            eng::GameObject* holder =
-                               eng::GameObject::Create(spec.systemName, root->transform());
+                               eng::GameObject::Create(look.systemName, root->transform());
                            auto* ps = holder->AddComponent<eng::ParticleSystem>();
                            ps->main.playOnAwake = false;
-                           ps->main.loop = spec.loop;
-                           ps->main.duration = spec.duration;
+                           ps->main.loop = look.loop;
+                           ps->main.duration = look.duration;
                            ps->main.startLifetime = 0.3f;
                            ps->emission.rateOverTime = 20.0f;
                            ps->sortingOrder = 7;
@@ -66,8 +66,8 @@ protected:
         if (build) Step();
         return manager;
     }
-    ParticleManager* MakePool(const TemplateSpec& spec, int count) {
-        return MakeManager({{MakeTemplate(spec), count}});
+    ParticleManager* MakePool(const TemplateLook& look, int count) {
+        return MakeManager({{MakeTemplate(look), count}});
     }
 
     static std::deque<int> Free(const ParticleManager& m, Type type) {

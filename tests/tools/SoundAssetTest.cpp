@@ -89,11 +89,11 @@ TEST(SoundAssetTest, CommittedClipsAreWhatTheGeneratorWrites) {
     uintmax_t totalBytes = 0;
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.name);
-        const auto* spec = SoundBank::Find(e.name);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->loop, e.loop);
-        const WavFile fresh = SoundBank::Render(*spec);
-        EXPECT_EQ(fresh.Encode(), SoundBank::Render(*spec).Encode()) << "two renders differ";
+        const auto* recipe = SoundBank::Find(e.name);
+        ASSERT_NE(recipe, nullptr);
+        EXPECT_EQ(recipe->loop, e.loop);
+        const WavFile fresh = SoundBank::Render(*recipe);
+        EXPECT_EQ(fresh.Encode(), SoundBank::Render(*recipe).Encode()) << "two renders differ";
         const std::filesystem::path path = kSeDir / (std::string(e.name) + ".wav");
         const auto committed = WavFile::Decode(ReadBytes(path));
         ASSERT_TRUE(committed.has_value());

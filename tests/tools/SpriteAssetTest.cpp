@@ -27,14 +27,14 @@ uint8_t Alpha(const PngImage& image, int x, int y) {
 
 TEST(SpriteAssetTest, CommittedSpritesAreWhatTheGeneratorDraws) {
     ASSERT_FALSE(SpriteBank::All().empty());
-    for (const auto& spec : SpriteBank::All()) {
-        SCOPED_TRACE(spec.path);
-        const PngImage fresh = SpriteBank::Render(spec);
-        EXPECT_EQ(fresh.Encode(), SpriteBank::Render(spec).Encode()) << "two renders differ";
-        const auto committed = PngImage::Decode(ReadBytes(kImageDir / spec.path));
+    for (const auto& recipe : SpriteBank::All()) {
+        SCOPED_TRACE(recipe.path);
+        const PngImage fresh = SpriteBank::Render(recipe);
+        EXPECT_EQ(fresh.Encode(), SpriteBank::Render(recipe).Encode()) << "two renders differ";
+        const auto committed = PngImage::Decode(ReadBytes(kImageDir / recipe.path));
         ASSERT_TRUE(committed.has_value());
-        ASSERT_EQ(committed->width, spec.width);
-        ASSERT_EQ(committed->height, spec.height);
+        ASSERT_EQ(committed->width, recipe.width);
+        ASSERT_EQ(committed->height, recipe.height);
         size_t off = 0;
         for (size_t i = 0; i < fresh.rgba.size(); ++i)
             if (std::abs(committed->rgba[i] - fresh.rgba[i]) > 1) ++off;
@@ -77,7 +77,8 @@ TEST(SpriteAssetTest, TheScreensFindEverySpriteTheyUse) {
                                       "Particles/circle.png"};
     for (int d = 0; d <= 9; ++d) paths.push_back("Digits/" + std::to_string(d) + ".png");
     // The skin shop's pictures, one per row of the skin table.
-    for (int n = 1; n <= 15; ++n) paths.push_back((n < 10 ? "skin_chara_00" : "skin_chara_0") + std::to_string(n) + ".png");
+    for (int n = 1; n <= 15; ++n)
+        paths.push_back((n < 10 ? "skin_chara_00" : "skin_chara_0") + std::to_string(n) + ".png");
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const auto image = PngImage::Decode(ReadBytes(kImageDir / path));

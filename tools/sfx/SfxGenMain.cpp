@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sfxgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
-    for (const assetgen::SoundSpec& spec : assetgen::SoundBank::All()) {
-        const std::vector<uint8_t> bytes = assetgen::SoundBank::Render(spec).Encode();
-        const std::filesystem::path path = dir / (spec.name + ".wav");
+    for (const assetgen::SoundRecipe& recipe : assetgen::SoundBank::All()) {
+        const std::vector<uint8_t> bytes = assetgen::SoundBank::Render(recipe).Encode();
+        const std::filesystem::path path = dir / (recipe.name + ".wav");
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {

@@ -27,14 +27,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = std::filesystem::path(argv[1]) / "Image";
-    for (const assetgen::SpriteSpec& spec : assetgen::SpriteBank::All()) {
-        const std::vector<uint8_t> bytes = assetgen::SpriteBank::Render(spec).Encode();
+    for (const assetgen::SpriteRecipe& recipe : assetgen::SpriteBank::All()) {
+        const std::vector<uint8_t> bytes = assetgen::SpriteBank::Render(recipe).Encode();
         if (bytes.empty()) {
-            std::fprintf(stderr, "spritegen: cannot encode %s\n", spec.path.c_str());
+            std::fprintf(stderr, "spritegen: cannot encode %s\n", recipe.path.c_str());
             return 1;
         }
-        if (!WriteFile(root / spec.path, bytes.data(), bytes.size())) return 1;
-        std::printf("%s %zu bytes\n", (root / spec.path).c_str(), bytes.size());
+        if (!WriteFile(root / recipe.path, bytes.data(), bytes.size())) return 1;
+        std::printf("%s %zu bytes\n", (root / recipe.path).c_str(), bytes.size());
     }
     const std::string readme = assetgen::SpriteBank::Readme();
     return WriteFile(root / "README.md", readme.data(), readme.size()) ? 0 : 1;

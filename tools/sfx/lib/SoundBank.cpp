@@ -6,8 +6,8 @@
 
 namespace assetgen {
 
-const std::vector<SoundSpec>& SoundBank::All() {
-    static const std::vector<SoundSpec> sounds = {
+const std::vector<SoundRecipe>& SoundBank::All() {
+    static const std::vector<SoundRecipe> sounds = {
         {"puyon1", 0.16, false, recipes::Puyon1},
         {"cancel2", 0.28, false, recipes::Cancel2},
         {"decision24", 1.5, false, recipes::Decision24},
@@ -30,16 +30,16 @@ const std::vector<SoundSpec>& SoundBank::All() {
     return sounds;
 }
 
-const SoundSpec* SoundBank::Find(std::string_view name) {
+const SoundRecipe* SoundBank::Find(std::string_view name) {
     const auto& all = All();
     const auto it =
-        std::find_if(all.begin(), all.end(), [name](const SoundSpec& s) { return s.name == name; });
+        std::find_if(all.begin(), all.end(), [name](const SoundRecipe& s) { return s.name == name; });
     return it == all.end() ? nullptr : &*it;
 }
 
-WavFile SoundBank::Render(const SoundSpec& spec) {
-    Buffer buffer = spec.render(spec.seconds);
-    if (!spec.loop) FadeEdges(buffer, 0.003, std::min(0.015, 0.2 * spec.seconds));
+WavFile SoundBank::Render(const SoundRecipe& recipe) {
+    Buffer buffer = recipe.render(recipe.seconds);
+    if (!recipe.loop) FadeEdges(buffer, 0.003, std::min(0.015, 0.2 * recipe.seconds));
     NormalizePeak(buffer, kPeakDbfs);
     WavFile wav;
     wav.sampleRate = kSampleRate;

@@ -9,7 +9,7 @@
 
 namespace assetgen {
 
-struct SoundSpec {
+struct SoundRecipe {
     std::string name;  // clip name under Audio/SE, without ".wav"
     double seconds;
     bool loop;  // played looped: its ends must meet without a click
@@ -21,10 +21,10 @@ class SoundBank {
 public:
     static constexpr double kPeakDbfs = -3.0;
 
-    static const std::vector<SoundSpec>& All();
-    static const SoundSpec* Find(std::string_view name);
+    static const std::vector<SoundRecipe>& All();
+    static const SoundRecipe* Find(std::string_view name);
     // The finished clip: rendered, one-shots faded at both ends, peak-normalised, 16-bit.
-    static WavFile Render(const SoundSpec& spec);
+    static WavFile Render(const SoundRecipe& recipe);
 };
 
 }  // namespace assetgen

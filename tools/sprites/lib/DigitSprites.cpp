@@ -53,7 +53,7 @@ Shape Digit(int d) {
     }
 }
 
-SpriteSpec GlyphSprite(std::string path, std::string description, Shape shape) {
+SpriteRecipe GlyphSprite(std::string path, std::string description, Shape shape) {
     return {std::move(path), 64, 96, std::move(description), [shape](Canvas& c) {
                 style::Glyph(c, shape, style::White(), kOutline, {0.0f, 3.0f});
             }};
@@ -61,8 +61,8 @@ SpriteSpec GlyphSprite(std::string path, std::string description, Shape shape) {
 
 }  // namespace
 
-std::vector<SpriteSpec> DigitSprites() {
-    std::vector<SpriteSpec> out;
+std::vector<SpriteRecipe> DigitSprites() {
+    std::vector<SpriteRecipe> out;
     for (int d = 0; d <= 9; ++d)
         out.push_back(
             GlyphSprite("Digits/" + std::to_string(d) + ".png", "digit " + std::to_string(d), Digit(d)));

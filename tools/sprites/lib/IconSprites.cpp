@@ -184,13 +184,13 @@ void DrawVideo(Canvas& c) {
     c.Fill(Grow(Polygon({{52, 44}, {84, 64}, {52, 84}}), 3.0f), style::White());
 }
 
-SpriteSpec Icon(const char* name, const char* description, std::function<void(Canvas&)> draw) {
+SpriteRecipe Icon(const char* name, const char* description, std::function<void(Canvas&)> draw) {
     return {std::string("Icons/") + name + ".png", 128, 128, description, std::move(draw)};
 }
 
 }  // namespace
 
-std::vector<SpriteSpec> IconSprites() {
+std::vector<SpriteRecipe> IconSprites() {
     const glm::vec4 offRed = paint::Rgb(kOffRed);
     return {
         Icon("coin", "gold coin with a star", DrawCoin),

@@ -13,7 +13,7 @@ using namespace shape;
 
 }  // namespace
 
-std::vector<SpriteSpec> ParticleSprites() {
+std::vector<SpriteRecipe> ParticleSprites() {
     const glm::vec4 white = style::White();
     const glm::vec4 clear(1.0f, 1.0f, 1.0f, 0.0f);
     return {

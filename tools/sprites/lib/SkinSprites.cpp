@@ -232,9 +232,9 @@ void DrawSkin(Canvas& c, int number) {
 
 }  // namespace
 
-std::vector<SpriteSpec> SkinSprites() {
+std::vector<SpriteRecipe> SkinSprites() {
     static const char* kKinds[] = {"steam locomotive", "freight engine", "futuristic train"};
-    std::vector<SpriteSpec> out;
+    std::vector<SpriteRecipe> out;
     for (int n = 1; n <= 15; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "skin_chara_%03d.png", n);

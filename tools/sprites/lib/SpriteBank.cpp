@@ -6,13 +6,12 @@
 
 namespace assetgen {
 
-const std::vector<SpriteSpec>& SpriteBank::All() {
-    static const std::vector<SpriteSpec> sprites = [] {
-        std::vector<SpriteSpec> all;
-        for (auto group :
-             {recipes::UiSprites, recipes::DigitSprites, recipes::IconSprites, recipes::ParticleSprites,
-              recipes::SkinSprites}) {
-            std::vector<SpriteSpec> part = group();
+const std::vector<SpriteRecipe>& SpriteBank::All() {
+    static const std::vector<SpriteRecipe> sprites = [] {
+        std::vector<SpriteRecipe> all;
+        for (auto group : {recipes::UiSprites, recipes::DigitSprites, recipes::IconSprites,
+                           recipes::ParticleSprites, recipes::SkinSprites}) {
+            std::vector<SpriteRecipe> part = group();
             all.insert(all.end(), part.begin(), part.end());
         }
         return all;
@@ -20,17 +19,17 @@ const std::vector<SpriteSpec>& SpriteBank::All() {
     return sprites;
 }
 
-const SpriteSpec* SpriteBank::Find(std::string_view path) {
+const SpriteRecipe* SpriteBank::Find(std::string_view path) {
     const auto& all = All();
     const auto it =
-        std::find_if(all.begin(), all.end(), [path](const SpriteSpec& s) { return s.path == path; });
+        std::find_if(all.begin(), all.end(), [path](const SpriteRecipe& s) { return s.path == path; });
     return it == all.end() ? nullptr : &*it;
 }
 
-PngImage SpriteBank::Render(const SpriteSpec& spec) {
-    Canvas canvas(spec.width, spec.height);
-    spec.draw(canvas);
-    return {spec.width, spec.height, canvas.ToRgba8()};
+PngImage SpriteBank::Render(const SpriteRecipe& recipe) {
+    Canvas canvas(recipe.width, recipe.height);
+    recipe.draw(canvas);
+    return {recipe.width, recipe.height, canvas.ToRgba8()};
 }
 
 std::string SpriteBank::Readme() {
@@ -38,7 +37,7 @@ std::string SpriteBank::Readme() {
         "# Generated sprites\n\n"
         "Drawn by `tools/sprites` (run `tools/generate_assets.sh`); do not edit these files by hand.\n"
         "White parts are meant to be tinted where the game colours a sprite.\n\n";
-    for (const SpriteSpec& s : All())
+    for (const SpriteRecipe& s : All())
         text += "- `" + s.path + "` (" + std::to_string(s.width) + "x" + std::to_string(s.height) +
                 "): " + s.description + "\n";
     return text;

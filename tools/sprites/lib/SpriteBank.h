@@ -10,7 +10,7 @@
 
 namespace assetgen {
 
-struct SpriteSpec {
+struct SpriteRecipe {
     std::string path;  // under Image/, e.g. "UI/button_green.png"
     int width;
     int height;
@@ -21,9 +21,9 @@ struct SpriteSpec {
 // Every generated UI sprite.
 class SpriteBank {
 public:
-    static const std::vector<SpriteSpec>& All();
-    static const SpriteSpec* Find(std::string_view path);
-    static PngImage Render(const SpriteSpec& spec);
+    static const std::vector<SpriteRecipe>& All();
+    static const SpriteRecipe* Find(std::string_view path);
+    static PngImage Render(const SpriteRecipe& recipe);
     // The Markdown list written next to the sprites.
     static std::string Readme();
 };

@@ -6,10 +6,10 @@
 
 namespace assetgen::recipes {
 
-std::vector<SpriteSpec> UiSprites();
-std::vector<SpriteSpec> DigitSprites();
-std::vector<SpriteSpec> IconSprites();
-std::vector<SpriteSpec> ParticleSprites();
-std::vector<SpriteSpec> SkinSprites();
+std::vector<SpriteRecipe> UiSprites();
+std::vector<SpriteRecipe> DigitSprites();
+std::vector<SpriteRecipe> IconSprites();
+std::vector<SpriteRecipe> ParticleSprites();
+std::vector<SpriteRecipe> SkinSprites();
 
 }  // namespace assetgen::recipes

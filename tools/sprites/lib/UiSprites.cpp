@@ -47,8 +47,8 @@ void DrawPanel(Canvas& c, const PanelLook& look) {
 
 }  // namespace
 
-std::vector<SpriteSpec> UiSprites() {
-    std::vector<SpriteSpec> out;
+std::vector<SpriteRecipe> UiSprites() {
+    std::vector<SpriteRecipe> out;
     for (const NamedColours& nc : kButtonColours) {
         const style::ButtonColours colours = nc.colours;
         out.push_back({std::string("UI/button_") + nc.name + ".png", 256, 128,
