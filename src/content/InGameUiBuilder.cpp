@@ -7,7 +7,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
 #include "engine/render/SpriteLibrary.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -28,12 +27,8 @@
 #include "src/presentation/RunCameraChange.h"
 #include "src/presentation/RunCameraCtrl.h"
 #include "src/presentation/SpdUIControl.h"
-#include "src/presentation/TrainCloseUpCamera.h"
-#include "src/presentation/TrainStartArrowData.h"
 #include "src/presentation/TutorialCtrl.h"
 #include "src/shell/DispNumberImage.h"
-#include "src/trains/RunTrainData.h"
-#include "src/trains/RunTrainTemplates.h"
 
 namespace {
 
@@ -42,9 +37,6 @@ using eng::Vector2;
 using eng::Vector4;
 using View = CameraControl::eViewType;
 using Spd = SpdUIControl::eSpdType;
-
-// The quarter view's tilt (MainGameBuilder), which the close-up keeps.
-constexpr float kQuaterTilt = 58.0f;
 
 // Names such as "S1Line" and "D7", built by appending (g++ 12 misreads the chained
 // literal-plus-string form here and fails the build).
@@ -200,36 +192,7 @@ TutorialCtrl* BuildTutorial(eng::Transform* parent) {
     return root->AddComponent<TutorialCtrl>();
 }
 
-// The start arrow lies flat ahead of the lead car, pointing the way it will leave.
-eng::GameObject* BuildRunTrainWithArrow() {
-    eng::GameObject* root = RunTrainTemplates::BuildRunTrain();
-    auto* set = root->GetComponent<RunTrainData>();
-    if (!set || !set->_LeadTrainData) return root;
-    eng::GameObject* arrowObject = eng::GameObject::Create("StartArrow", set->_LeadTrainData->transform());
-    arrowObject->transform()->SetLocalPosition(eng::Vector3(0, 0.25f, 6.5f));
-    auto* arrow = arrowObject->AddComponent<TrainStartArrowData>();
-    eng::GameObject* spriteObject = eng::GameObject::Create("ArrowSprite", arrowObject->transform());
-    spriteObject->transform()->SetLocalEulerAngles(eng::Vector3(90, 0, 0));
-    spriteObject->transform()->SetLocalScale(eng::Vector3(4.2f, 4.2f, 4.2f));
-    arrow->_SprStartArrow = spriteObject->AddComponent<eng::SpriteRenderer>(Sprite("Image/Icons/arrow"));
-    arrow->_MyAnim = AnimatorOn(arrowObject, "StartArrow");
-    set->_StartArrowCon = arrow;
-
-    // The close-up hangs high over the lead, at the quarter view's tilt whatever way the
-    // train turns.
-    if (eng::Transform* closeUp = set->_CameraTransData._CloseUpCamera.Get()) {
-        closeUp->SetLocalEulerAngles(eng::Vector3(kQuaterTilt, 0, 0));
-        auto* follow = closeUp->gameObject()->AddComponent<TrainCloseUpCamera>();
-        follow->_ParentTrs = set->_LeadTrainData->transform();
-    }
-    return root;
-}
-
 }  // namespace
-
-eng::Prefab InGameUiBuilder::RunTrainWithArrowPrefab() {
-    return eng::Prefab{RunTrainTemplates::kRunTrainPath, &BuildRunTrainWithArrow};
-}
 
 InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& game) {
     eng::UiAnimProperties::RegisterAll();

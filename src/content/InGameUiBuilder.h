@@ -33,7 +33,4 @@ public:
     // Builds the overlay (inactive until the main game screen shows) and wires it to
     // the main game: buttons to the scene flow and the camera, the overlay to the loop.
     static Objects Build(const MainGameBuilder::Objects& game);
-
-    // The train set template with its start arrow on the lead car.
-    static eng::Prefab RunTrainWithArrowPrefab();
 };

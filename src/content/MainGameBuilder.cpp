@@ -29,7 +29,7 @@ namespace {
 constexpr float kFieldOfView = 60.0f;
 // Portrait design screen: the narrow side decides how far back the camera stands.
 constexpr float kDesignAspect = 720.0f / 1280.0f;
-constexpr float kQuaterTilt = 58.0f;
+constexpr float kQuaterTilt = RunTrainTemplates::kCloseUpTilt;
 
 struct BoardSize {
     int width = 6;
@@ -126,7 +126,6 @@ MainGameBuilder::Objects MainGameBuilder::Build() {
 
     auto* trains = eng::GameObject::Create("TrainManager", root->transform())->AddComponent<TrainManager>();
     trains->_RunTrainParent = Node("RunTrainParent", trains->transform());
-    trains->RunTrainBaseObj = InGameUiBuilder::RunTrainWithArrowPrefab();
 
     // Camera rig: the view nodes frame the board; the camera starts under the quarter view.
     const BoardSize size = StageBoardSize(*config);

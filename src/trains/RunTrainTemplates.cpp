@@ -6,8 +6,12 @@
 #include "engine/path/SmoothPath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/presentation/TrainCloseUpCamera.h"
 #include "src/presentation/TrainEffectTemplates.h"
 #include "src/presentation/TrainParticleControl.h"
+#include "src/presentation/TrainStartArrowData.h"
 #include "src/trains/CollisionTrainData.h"
 #include "src/trains/GameItemData.h"
 #include "src/trains/GameOverTrainObj.h"
@@ -88,9 +92,23 @@ eng::GameObject* RunTrainTemplates::BuildRunTrain() {
     set->_TrainTemplate = TrainCarPrefab();
     set->_GoalEffect = Child("GoalEffect", leadNode, Vector3(0, 3.5f, 0))->transform();
 
-    // Camera anchors ride on the lead: in front looking back, in the cab, behind and above.
+    // The start arrow lies flat ahead of the lead car, pointing the way it will leave.
+    eng::GameObject* arrowObject = Child("StartArrow", leadNode, Vector3(0, 0.25f, 6.5f));
+    auto* arrow = arrowObject->AddComponent<TrainStartArrowData>();
+    eng::GameObject* spriteObject = Child("ArrowSprite", arrowObject->transform());
+    spriteObject->transform()->SetLocalEulerAngles(Vector3(90, 0, 0));
+    spriteObject->transform()->SetLocalScale(Vector3(4.2f, 4.2f, 4.2f));
+    arrow->_SprStartArrow =
+        spriteObject->AddComponent<eng::SpriteRenderer>(eng::SpriteLibrary::Load("Image/Icons/arrow"));
+    arrow->_MyAnim = arrowObject->AddComponent<eng::Animator>();
+    arrow->_MyAnim->LoadController("Anim/StartArrow");
+    set->_StartArrowCon = arrow;
+
+    // Camera anchors ride on the lead: high over it at the close-up's tilt whatever way
+    // the train turns, in the cab, behind and above.
     eng::Transform* closeUp = Child("CloseUpCamera", leadNode, Vector3(6, 4, 9))->transform();
-    closeUp->SetLocalRotation(eng::LookRotation(Vector3(0, 1, 0) - Vector3(6, 4, 9)));
+    closeUp->SetLocalEulerAngles(Vector3(kCloseUpTilt, 0, 0));
+    closeUp->gameObject()->AddComponent<TrainCloseUpCamera>()->_ParentTrs = leadNode;
     eng::Transform* first = Child("FirstParsonCamera", leadNode, Vector3(0, 2.6f, 1.2f))->transform();
     eng::Transform* third = Child("ThirdParsonCamera", leadNode, Vector3(0, 7, -12))->transform();
     third->SetLocalRotation(eng::LookRotation(Vector3(0, 1, 4) - Vector3(0, 7, -12)));

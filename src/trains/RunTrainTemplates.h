@@ -15,6 +15,8 @@ public:
     static constexpr const char* kCargoAnimController = "Anim/CargoTrain";
 
     // Car collider and contact sensor, centred above the car's origin; the car faces +z.
+    // The close-up looks down on the lead as steeply as the quarter view does.
+    static constexpr float kCloseUpTilt = 58.0f;
     static constexpr float kCarWidth = 2.2f;
     static constexpr float kCarHeight = 2.6f;
     static constexpr float kCarLength = 6.4f;
