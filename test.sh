@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest.
-# BUILD_DIR and CMAKE_ARGS may be set to build elsewhere (the sanitizer build does).
+# BUILD_DIR and CMAKE_ARGS may be set to build elsewhere (the sanitizer build does);
+# JOBS caps the parallel compiles and tests (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/scripts/install_deps.sh
 build_dir="${BUILD_DIR:-build}"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -G Ninja ${CMAKE_ARGS:-}
 cmake --build "$build_dir" -j "$jobs"
