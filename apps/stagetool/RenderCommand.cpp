@@ -75,7 +75,7 @@ void AddStartMarkers(StageManager& board) {
     static const auto head = eng::MeshBuilder::Cylinder(1.9f, 0.3f, 3);
     const auto materials = board.GetTrainMatData();
     const auto words = board.GetTrainDirData();
-    for (int i = 0; i < board.GetCurrentStageTrainNum() && i < 3; ++i) {
+    for (int i = 0; i < board.GetCurrentStageTrainNum() && i < static_cast<int>(StageDataConfigManager::TrainSlots); ++i) {
         const Vector2Int start = board.GetTrainStartPos(i);
         const PanelData* tile = board.GetData(start.y, start.x);
         if (!tile) continue;

@@ -13,6 +13,8 @@ std::optional<StageColorData::Param> StageColorData::Param::FromJson(const nlohm
     for (const auto& [key, out] : fields) {
         if (!eng::ReadString(row, key, *out, error)) return std::nullopt;
     }
+    if (!eng::ReadString(row, "TrainColor_04", param.TrainColor_04, error, eng::JsonField::Optional))
+        return std::nullopt;
     return param;
 }
 

@@ -18,6 +18,7 @@ public:
         std::string TrainColor_01;
         std::string TrainColor_02;
         std::string TrainColor_03;
+        std::string TrainColor_04 = "なし";  // optional in a row
 
         static std::optional<Param> FromJson(const nlohmann::json& row, std::string& error);
     };

@@ -14,6 +14,9 @@ std::optional<StageDataConfig::Param> StageDataConfig::Param::FromJson(const nlo
     for (const auto& [key, out] : fields) {
         if (!eng::ReadString(row, key, *out, error)) return std::nullopt;
     }
+    if (!eng::ReadString(row, "TrainColor_04", param.TrainColor_04, error, eng::JsonField::Optional) ||
+        !eng::ReadString(row, "StartTrainDir_04", param.StartTrainDir_04, error, eng::JsonField::Optional))
+        return std::nullopt;
     return param;
 }
 

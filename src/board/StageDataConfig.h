@@ -21,6 +21,9 @@ public:
         std::string StartTrainDir_02;
         std::string TrainColor_03;
         std::string StartTrainDir_03;
+        // Train 4 is optional in a row: absent reads as "なし".
+        std::string TrainColor_04 = "なし";
+        std::string StartTrainDir_04 = "なし";
 
         static std::optional<Param> FromJson(const nlohmann::json& row, std::string& error);
     };

@@ -45,14 +45,15 @@ StageDataConfigManager::MaterialPtr StageDataConfigManager::GetPanelTex() {
     return nullptr;
 }
 
-std::optional<std::array<StageDataConfigManager::MaterialPtr, 3>> StageDataConfigManager::GetTrainTex() {
+std::optional<std::array<StageDataConfigManager::MaterialPtr, StageDataConfigManager::TrainSlots>>
+StageDataConfigManager::GetTrainTex() {
     if (!_CurrentStageDataConfig) {
         eng::Log::Error(kNoStageRow);
         return std::nullopt;
     }
     const StageDataConfig::Param& row = *_CurrentStageDataConfig;
-    return std::array<MaterialPtr, 3>{GetTrainMatData(row.TrainColor_01), GetTrainMatData(row.TrainColor_02),
-                                      GetTrainMatData(row.TrainColor_03)};
+    return std::array<MaterialPtr, TrainSlots>{GetTrainMatData(row.TrainColor_01), GetTrainMatData(row.TrainColor_02),
+                                               GetTrainMatData(row.TrainColor_03), GetTrainMatData(row.TrainColor_04)};
 }
 
 StageDataConfigManager::MaterialPtr StageDataConfigManager::GetTrainMatData(const std::string& setColorName) {
@@ -68,11 +69,12 @@ StageDataConfigManager::MaterialPtr StageDataConfigManager::GetTrainMatData(cons
     return nullptr;
 }
 
-std::optional<std::array<std::string, 3>> StageDataConfigManager::GetTrainDir() {
+std::optional<std::array<std::string, StageDataConfigManager::TrainSlots>> StageDataConfigManager::GetTrainDir() {
     if (!_CurrentStageDataConfig) {
         eng::Log::Error(kNoStageRow);
         return std::nullopt;
     }
     const StageDataConfig::Param& row = *_CurrentStageDataConfig;
-    return std::array<std::string, 3>{row.StartTrainDir_01, row.StartTrainDir_02, row.StartTrainDir_03};
+    return std::array<std::string, TrainSlots>{row.StartTrainDir_01, row.StartTrainDir_02, row.StartTrainDir_03,
+                                               row.StartTrainDir_04};
 }

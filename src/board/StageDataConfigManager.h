@@ -15,6 +15,8 @@
 class StageDataConfigManager : public eng::Component {
 public:
     using MaterialPtr = std::shared_ptr<eng::Material>;
+    // Trains a stage row describes.
+    static constexpr size_t TrainSlots = 4;
 
     static constexpr const char* TableName = "StageDataConfig";
 
@@ -31,10 +33,10 @@ public:
     // Selects the row named stageName; the last of equal rows wins.
     void StageColorDataSetting(const std::string& stageName);
     MaterialPtr GetPanelTex();
-    // The three train materials (an entry is empty for "なし" or an unknown word).
-    std::optional<std::array<MaterialPtr, 3>> GetTrainTex();
+    // The four train materials (an entry is empty for "なし" or an unknown word).
+    std::optional<std::array<MaterialPtr, TrainSlots>> GetTrainTex();
     MaterialPtr GetTrainMatData(const std::string& setColorName);
-    std::optional<std::array<std::string, 3>> GetTrainDir();
+    std::optional<std::array<std::string, TrainSlots>> GetTrainDir();
 
     // The table, loading it through EntityTable when the scene did not set one.
     StageDataConfig* GetStageDataConfig();

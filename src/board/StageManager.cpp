@@ -420,12 +420,12 @@ bool StageManager::IsAllPanelInitSettingEnd() const {
     return true;
 }
 
-std::optional<std::array<PanelData::MaterialPtr, 3>> StageManager::GetTrainMatData() {
+std::optional<std::array<PanelData::MaterialPtr, StageDataConfigManager::TrainSlots>> StageManager::GetTrainMatData() {
     StageDataConfigManager* config = _StageDataConfigManager.Get();
     return config ? config->GetTrainTex() : std::nullopt;
 }
 
-std::optional<std::array<std::string, 3>> StageManager::GetTrainDirData() {
+std::optional<std::array<std::string, StageDataConfigManager::TrainSlots>> StageManager::GetTrainDirData() {
     StageDataConfigManager* config = _StageDataConfigManager.Get();
     return config ? config->GetTrainDir() : std::nullopt;
 }
@@ -459,7 +459,7 @@ PanelData* StageManager::GetNextData(const eng::Vector3& position, PanelData* cu
 
 std::optional<PanelData::Points> StageManager::GetStartPanelDir(int row, int column, int trainIndex) {
     std::string word;
-    if (const auto words = GetTrainDirData(); words && trainIndex >= 0 && trainIndex < 3)
+    if (const auto words = GetTrainDirData(); words && trainIndex >= 0 && trainIndex < static_cast<int>(words->size()))
         word = (*words)[trainIndex];
     PanelData* tile = IsOnBoard(column, row) ? m_cPanels[row][column].Get() : nullptr;
     if (!tile) {

@@ -100,8 +100,8 @@ public:
         return m_cMapData.DrawAreaAnchors();
     }
     bool IsAllPanelInitSettingEnd() const;
-    std::optional<std::array<PanelData::MaterialPtr, 3>> GetTrainMatData();
-    std::optional<std::array<std::string, 3>> GetTrainDirData();
+    std::optional<std::array<PanelData::MaterialPtr, StageDataConfigManager::TrainSlots>> GetTrainMatData();
+    std::optional<std::array<std::string, StageDataConfigManager::TrainSlots>> GetTrainDirData();
 
     // The tile a car reaches when it leaves `current` at position; none off the board.
     PanelData* GetNextData(const eng::Vector3& position, PanelData* current) const;

@@ -310,9 +310,6 @@ private:
             goalList.insert(goalList.end(), goals[t].begin(), goals[t].end());
         }
         if (startList.empty() && goalList.empty()) Add("no train starts on this stage");
-        if (startList.size() > 3)
-            Add("the stage table carries at most 3 trains, but " + Count(startList.size(), "train") +
-                " start here");
 
         for (size_t i = 0; i < goalList.size(); ++i) {
             const int cell = goalList[i];
@@ -325,7 +322,7 @@ private:
         goalCells_ = goalList;
         // Unequal lists give the game no trains at all (reported above).
         if (startList.size() != goalList.size()) return;
-        for (size_t i = 0; i < startList.size() && i < 3; ++i)
+        for (size_t i = 0; i < startList.size() && i < StageDataConfigManager::TrainSlots; ++i)
             CheckStart(static_cast<int>(i), startList[i], row);
     }
 
@@ -341,8 +338,10 @@ private:
             return;
         }
         if (!row) return;
-        const std::string colour[] = {row->TrainColor_01, row->TrainColor_02, row->TrainColor_03};
-        const std::string word[] = {row->StartTrainDir_01, row->StartTrainDir_02, row->StartTrainDir_03};
+        const std::string colour[] = {row->TrainColor_01, row->TrainColor_02, row->TrainColor_03,
+                                      row->TrainColor_04};
+        const std::string word[] = {row->StartTrainDir_01, row->StartTrainDir_02, row->StartTrainDir_03,
+                                    row->StartTrainDir_04};
         const std::string n = "0" + std::to_string(t + 1);
         if (!OneOf(colour[t], kTrainColours)) {
             Add("table row: TrainColor_" + n + " \"" + colour[t] + "\" is not 青, 緑, 赤 or 黄, but " +

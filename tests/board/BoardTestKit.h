@@ -54,8 +54,9 @@ enum Tile : int {
 struct StageRow {
     std::string name;
     std::string color = "緑";
-    std::array<std::string, 3> trains{"青", "なし", "なし"};
-    std::array<std::string, 3> dirs{"下", "なし", "なし"};
+    // An empty fourth entry leaves TrainColor_04 / StartTrainDir_04 out of the row.
+    std::array<std::string, 4> trains{"青", "なし", "なし"};
+    std::array<std::string, 4> dirs{"下", "なし", "なし"};
 };
 
 // A headless engine over a private asset folder that holds the shipped tile catalogue;
@@ -105,6 +106,8 @@ protected:
                             {"StartTrainDir_02", row.dirs[1]},
                             {"TrainColor_03", row.trains[2]},
                             {"StartTrainDir_03", row.dirs[2]}});
+            if (!row.trains[3].empty()) list.back()["TrainColor_04"] = row.trains[3];
+            if (!row.dirs[3].empty()) list.back()["StartTrainDir_04"] = row.dirs[3];
         }
         dir.Write("Tables/StageDataConfig.json",
                   nlohmann::json{{"sheets", {{{"name", "StageDataConfig"}, {"list", list}}}}}.dump());

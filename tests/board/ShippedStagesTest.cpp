@@ -38,7 +38,7 @@ TEST_P(ShippedStageTest, BuildsAndAgreesWithItsData) {
     const auto dirs = board->GetTrainDirData();
     ASSERT_TRUE(dirs);
     int trains = 0;
-    while (trains < 3 && (*dirs)[trains] != "なし") ++trains;
+    while (trains < static_cast<int>(dirs->size()) && (*dirs)[trains] != "なし") ++trains;
     ASSERT_GE(trains, 1);
     ASSERT_EQ(board->GetCurrentStageTrainNum(), trains);
     ASSERT_EQ(board->_GoalObjArray.size(), static_cast<size_t>(trains));

@@ -14,7 +14,7 @@ protected:
         BoardTest::SetUp();
         WriteTable({StageRow{"Stage01", "緑"},
                     StageRow{"Stage05", "オレンジ", {"青", "なし", "紫"}, {"上", "下", "左"}},
-                    StageRow{"Stage05", "白", {"黄", "なし", "赤"}, {"右", "左", "なし"}},
+                    StageRow{"Stage05", "白", {"黄", "なし", "赤", "緑"}, {"右", "左", "なし", "上"}},
                     StageRow{"Stage06", "紫"}});
         MakeBoard();
     }
@@ -27,7 +27,7 @@ TEST_F(StageTableTest, TheLastRowOfAStageNameWins) {
     ASSERT_TRUE(config->_CurrentStageDataConfig);
     EXPECT_EQ(config->_CurrentStageDataConfig->Stage_Color, "白");
     EXPECT_EQ(config->GetPanelTex(), config->_PanelMatArray[2]);
-    EXPECT_EQ(config->GetTrainDir(), (std::array<std::string, 3>{"右", "左", "なし"}));
+    EXPECT_EQ(config->GetTrainDir(), (std::array<std::string, 4>{"右", "左", "なし", "上"}));
 
     log.Clear();
     const auto trains = config->GetTrainTex();
@@ -35,7 +35,20 @@ TEST_F(StageTableTest, TheLastRowOfAStageNameWins) {
     EXPECT_EQ((*trains)[0], config->_TrainMatArray[3]);
     EXPECT_EQ((*trains)[1], nullptr);
     EXPECT_EQ((*trains)[2], config->_TrainMatArray[2]);
+    EXPECT_EQ((*trains)[3], config->_TrainMatArray[1]);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "なし"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Rows written before a fourth train existed read as "no fourth train".
+TEST_F(StageTableTest, ARowWithoutTrainFourReadsItAsNone) {
+    config->StageColorDataSetting("Stage01");
+    log.Clear();
+    const auto dirs = config->GetTrainDir();
+    const auto trains = config->GetTrainTex();
+    ASSERT_TRUE(dirs && trains);
+    EXPECT_EQ((*dirs)[3], "なし");
+    EXPECT_EQ((*trains)[3], nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

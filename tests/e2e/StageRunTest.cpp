@@ -19,6 +19,8 @@
 #include "src/trains/RunTrainData.h"
 #include "src/trains/TrainClass.h"
 #include "src/trains/TrainManager.h"
+#include "src/presentation/TrainStartArrowData.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -193,6 +195,39 @@ TEST_F(FixtureStageRun, TwoTrainsMeetingOnACrossingBothCrash) {
     EXPECT_EQ(CrashBodies(sim.Engine()).size(), bodies.size());
     sim.Step(15);
     EXPECT_TRUE(CrashBodies(sim.Engine()).empty());
+}
+
+TEST_F(FixtureStageRun, FourTrainsEachRunInTheirOwnColourAndDirection) {
+    test::InstallStageFixture(dir.Path(), "four_trains");
+    eng::LogCapture log;
+    StageSimulator sim(dir.Path(), 1);
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    ASSERT_EQ(sim.TrainCount(), 4);
+    const auto& sets = sim.Game()->_TrainManager->_proRunTrainArray();
+    ASSERT_EQ(sets.size(), 4u);
+    const char* colours[] = {"blue", "green", "red", "yellow"};
+    for (size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& material = sets[i]->_LeadTrainData->_TrainModelMat;
+        ASSERT_TRUE(material);
+        EXPECT_NE(material->name.find(colours[i]), std::string::npos) << material->name;
+        eng::Vector4 expected;
+        ASSERT_TRUE(RunTrainData::ArrowColorForMaterial(material->name, expected));
+        TrainStartArrowData* arrow = sets[i]->_StartArrowCon.Get();
+        ASSERT_TRUE(arrow && arrow->_SprStartArrow);
+        EXPECT_EQ(arrow->_SprStartArrow->color, expected);
+    }
+    // Neither a missing direction word nor a missing material.
+    for (const char* text : {"ゲーム開始時の列車方向を取得出来ません。", "マテリアルがnull", "登録されていない色名"})
+        EXPECT_FALSE(log.Contains(eng::LogLevel::Error, text)) << text;
+
+    ASSERT_EQ(sim.Draw({{{"Anchor_T0", "Anchor_B0"}}, {{"Anchor_T0", "Anchor_B0"}},
+                        {{"Anchor_T0", "Anchor_B0"}}, {{"Anchor_T0", "Anchor_B0"}}}),
+              "");
+    const StageSimulator::Outcome outcome = sim.RunToResult({});
+    EXPECT_EQ(outcome.result, Result::Clear);
+    for (size_t i = 0; i < sets.size(); ++i) EXPECT_TRUE(sets[i]->_GoalArrivalFlag) << "train " << i + 1;
+    EXPECT_EQ(Matching(outcome.events, "train 4 arrives").size(), 1u);
 }
 
 TEST(StageRun, TakingALineBackDuringTheRunCrashesTheTrainAtThatArea) {
