@@ -219,12 +219,23 @@ void Engine::RequestDestroy(GameObject* object) {
     if (!object || object->destroyPending_) return;
     object->destroyPending_ = true;
     destroyObjects_.push_back(object);
+    // The object goes at the frame's end, but its routines (and those of everything
+    // below it) end now: a routine resumed later in this frame would see a half torn
+    // down owner.
+    std::vector<Transform*> stack{object->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (auto& owned : t->gameObject()->components_) StopRoutines(owned.get());
+        for (Transform* child : t->children_) stack.push_back(child);
+    }
 }
 
 void Engine::RequestDestroy(Component* component) {
     if (!component || component->destroyPending_ || component->IsTransform()) return;
     component->destroyPending_ = true;
     destroyComponents_.push_back(component);
+    StopRoutines(component);
 }
 
 void Engine::FlushDestroyed() {

@@ -106,9 +106,19 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     state->root.promise().state = state.get();
     state->current = state->root;
     RoutineState& ref = *state;
+    const uint64_t id = ref.id;
     routines_.push_back(std::move(state));
     Resume(ref);
-    return RoutineHandle{ref.id};
+    // An owner on its way out runs the routine up to its first wait and no further.
+    const auto leaving = [owner] {
+        if (owner->destroyPending_) return true;
+        for (const Transform* t = owner->gameObject()->transform(); t; t = t->parent()) {
+            if (t->gameObject()->IsDestroyPending()) return true;
+        }
+        return false;
+    };
+    if (owner && !ref.finished && leaving()) StopRoutine(id);
+    return RoutineHandle{id};
 }
 
 void Engine::Resume(RoutineState& state) {

@@ -200,6 +200,12 @@ eng::Routine RunTrainData::StartTrainRoutine(float spd) {
         if (lead->GetTrainType() == TrainClass::eTrainType::Kisya)
             LeadTrainPlayAnim(eLeadTrainAnim::train_drive);
     }
+    // On a short run the lead can reach its goal before the cargo has started; from then
+    // on the goal routines own the set's cars and animations.
+    const auto arrived = [this] {
+        const TrainClass* lead = _LeadTrainData.Get();
+        return lead && lead->_GoalFlag;
+    };
     size_t i = 0;
     while (i < _CargoTrainData.size()) {
         // Time scale times scaled frame time, so this wait shrinks with the square of
@@ -208,6 +214,7 @@ eng::Routine RunTrainData::StartTrainRoutine(float spd) {
             timer += eng::Time::TimeScale() * eng::Time::DeltaTime();
             co_await eng::NextFrame{};
         }
+        if (arrived() || i >= _CargoTrainData.size()) co_return;
         CargoTrainPlayAnim(eCargoTrainAnim::kamotu_start);
         eng::Ref<eng::Animator> anim;
         if (_CargoTrainData[i]) anim = _CargoTrainData[i]->_myAnim;
@@ -215,6 +222,7 @@ eng::Routine RunTrainData::StartTrainRoutine(float spd) {
         eng::Routine wait =
             GlobalFunctionManager::WaitEndAnimRoutine(anim, CargoAnimName(eCargoTrainAnim::kamotu_start));
         co_await wait;
+        if (arrived() || i >= _CargoTrainData.size()) co_return;
         if (TrainClass* cargo = _CargoTrainData[i].Get()) {
             // A train that crashed during the start wait keeps its cars where they fell.
             if (!cargo->_GameOverFlag) {
@@ -224,6 +232,7 @@ eng::Routine RunTrainData::StartTrainRoutine(float spd) {
         }
         ++i;
     }
+    if (arrived()) co_return;
     LeadTrainPlayAnim(eLeadTrainAnim::train_drive);
     CargoTrainPlayAnim(eCargoTrainAnim::kamotu_drive);
     co_await eng::NextFrame{};

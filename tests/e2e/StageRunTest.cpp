@@ -230,6 +230,30 @@ TEST_F(FixtureStageRun, FourTrainsEachRunInTheirOwnColourAndDirection) {
     EXPECT_EQ(Matching(outcome.events, "train 4 arrives").size(), 1u);
 }
 
+// The goal lies one tile south of the start: the lead arrives before the start routine
+// has set the cargo car going, and the set must still come to rest and arrive.
+TEST_F(FixtureStageRun, ATrainArrivingBeforeItsStartEndedStillArrives) {
+    test::InstallStageFixture(dir.Path(), "short_run");
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast forward" : "normal speed");
+        StageSimulator sim(dir.Path(), 1);
+        ASSERT_TRUE(sim.Ready()) << sim.Error();
+        ASSERT_EQ(sim.Draw({{{"Anchor_T0", "Anchor_B0"}}}), "");
+        StageSimulator::RunOptions options;
+        options.fastForward = fast;
+        const StageSimulator::Outcome outcome = sim.RunToResult(options);
+        EXPECT_EQ(outcome.result, Result::Clear);
+        RunTrainData* set = sim.Game()->_TrainManager->_proRunTrainArray().at(0).Get();
+        EXPECT_TRUE(set->_GoalArrivalFlag);
+        for (const auto& car : set->_AllTrainClassArray) {
+            ASSERT_TRUE(car->_myAnim);
+            const eng::AnimatorStateInfo state = car->_myAnim->GetCurrentAnimatorStateInfo(0);
+            EXPECT_FALSE(state.IsName("train_drive"));
+            EXPECT_FALSE(state.IsName("kamotu_drive"));
+        }
+    }
+}
+
 TEST(StageRun, TakingALineBackDuringTheRunCrashesTheTrainAtThatArea) {
     eng::Log::SetEchoToStderr(false);
     // Stage04: the train crosses area 1, then area 2 further south.

@@ -206,6 +206,27 @@ TEST_F(RunningStageTest, ResetStartsAnotherAttemptFromTheStartTile) {
     EXPECT_EQ(game->m_ePhase, Phase::Draw);
 }
 
+// Reset in the frames where the set's 0.5 s start wait or its cargo car's start
+// animation ends: the torn-down set's start routine must not run on (its emptied car
+// list would be indexed; a build with library assertions aborts on that).
+TEST_F(RunningStageTest, ResetAsTheStartWaitsEndLeavesAFreshSet) {
+    for (const int frames : {28, 29, 30, 31, 32, 62, 63, 64, 65, 66}) {
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(game->m_ePhase, Phase::RunDraw);
+        Step(frames - 1);
+        game->Reset();
+        Step(2);
+        TrainClass* lead = Lead();
+        ASSERT_NE(lead, nullptr);
+        EXPECT_FALSE(lead->_StartFlag);
+        EXPECT_EQ(lead->_vMapPoses, Vector2Int(2, 0));
+        const auto& cargo = game->_TrainManager->_proRunTrainArray().at(0)->_CargoTrainData;
+        ASSERT_EQ(cargo.size(), 1u);
+        EXPECT_FALSE(cargo[0]->_StartFlag);
+        DrawStraightLine();
+    }
+}
+
 }  // namespace
 
 namespace {

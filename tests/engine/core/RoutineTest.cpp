@@ -50,11 +50,63 @@ TEST_F(EngineTest, RoutineRunsAtOnceAndEndsWithItsObject) {
     Step(3);
     EXPECT_EQ(count, 4);
     eng::Destroy(go);
-    Step();  // resumes once more this frame, then dies with the object
-    const int atDeath = count;
+    EXPECT_EQ(engine->RoutineCount(), 0u);  // ends with the request, not at the frame's end
     Step(5);
-    EXPECT_EQ(count, atDeath);
+    EXPECT_EQ(count, 4);
+}
+
+// Destruction asked for in an Update of the very frame in which the routine's wait ends:
+// the routine must not resume into its half torn down owner.
+struct DestroyCase {
+    const char* name;
+    bool destroyParent;     // the host object's parent instead of the host object
+    bool destroyComponent;  // only the component that owns the routine
+};
+
+class DestroyInFrameTest : public EngineTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(DestroyInFrameTest, TheRoutineDoesNotResumeAgain) {
+    struct Destroyer : eng::Component {
+        eng::Object* target = nullptr;
+        int64_t frame = 0;
+        void Update() override {
+            if (eng::Time::FrameCount() != frame) return;
+            if (auto* go = dynamic_cast<eng::GameObject*>(target)) eng::Destroy(go);
+            else eng::Destroy(static_cast<eng::Component*>(target));
+        }
+    };
+    const DestroyCase& c = GetParam();
+    auto* destroyer = eng::GameObject::Create("destroyer")->AddComponent<Destroyer>();  // updates first
+    auto* parent = eng::GameObject::Create("parent");
+    auto* go = eng::GameObject::Create("host", parent->transform());
+    auto* host = go->AddComponent<Host>();
+    int64_t resumed = -1;
+    Step();
+    host->StartRoutine(WaitThenMark(0.5f, &resumed));  // due in frame 31
+    destroyer->frame = 31;
+    destroyer->target = c.destroyComponent ? static_cast<eng::Object*>(host)
+                        : c.destroyParent  ? static_cast<eng::Object*>(parent)
+                                           : static_cast<eng::Object*>(go);
+    Step(40);
+    EXPECT_EQ(resumed, -1);
     EXPECT_EQ(engine->RoutineCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DestroyInFrameTest,
+                         ::testing::Values(DestroyCase{"Object", false, false}, DestroyCase{"Parent", true, false},
+                                           DestroyCase{"Component", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, ARoutineStartedByALeavingObjectStopsAtItsFirstWait) {
+    auto* go = eng::GameObject::Create("host");
+    auto* host = go->AddComponent<Host>();
+    eng::Destroy(go);
+    int count = 0;
+    host->StartRoutine(CountFrames(&count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(engine->RoutineCount(), 0u);
+    Step(2);
+    EXPECT_EQ(count, 1);
 }
 
 eng::Routine Child(std::vector<int>* trace) {
