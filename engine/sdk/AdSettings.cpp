@@ -46,6 +46,18 @@ bool ReadSeconds(const nlohmann::json& json, std::string_view key, float& out, s
     return true;
 }
 
+bool ReadMaxRetryDelay(const nlohmann::json& json, float& out, std::string& error) {
+    float value = out;
+    if (!ReadFloat(json, "MaxRetryDelaySeconds", value, error, JsonField::Optional)) return false;
+    // Below a second a placement without fill would be asked for again every frame.
+    if (!(value >= 1.0f && value <= 3600.0f)) {
+        error = "field \"MaxRetryDelaySeconds\": expected seconds from 1 to 3600";
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 bool ReadHouseAds(const nlohmann::json& json, HouseAdSettings& out, std::string& error) {
     HouseAdSettings read = out;
     if (!ReadRate(json, "FillRate", read.fillRate, error) ||
@@ -108,6 +120,7 @@ std::optional<AdSettings> AdSettings::Parse(const nlohmann::json& json, std::str
                "16 lowercase hex digits") &&
         ReadId(json, "RewardedUnitId", settings.rewardedUnitId, error, &IsValidUnitId,
                "16 lowercase hex digits") &&
+        ReadMaxRetryDelay(json, settings.maxRetryDelaySeconds, error) &&
         ReadObject(json, "HouseAds", house, error, JsonField::Optional) &&
         (!house || ReadHouseAds(*house, settings.houseAds, error));
     if (!ok) {

@@ -29,11 +29,13 @@ struct HouseAdSettings {
 //   { "SdkKey": "<86 letters, digits and hyphens>",
 //     "BannerUnitId": "<16 lowercase hex digits>", "MRecUnitId": "...",
 //     "InterstitialUnitId": "...", "RewardedUnitId": "...",
+//     "MaxRetryDelaySeconds": 64,
 //     "HouseAds": { "FillRate": 1.0, "LoadDelaySeconds": 1.0, "FailureCodes": [204],
 //                   "DisplayFailureRate": 0.0, "InterstitialSeconds": 5, "RewardedSeconds": 10,
 //                   "AdViewRetrySeconds": 10, "RewardLabel": "coins", "RewardAmount": 1, "Seed": 1 } }
 //
-// The key and the ids are required; "HouseAds" and each of its fields are optional.
+// The key and the ids are required; "MaxRetryDelaySeconds", "HouseAds" and each of
+// its fields are optional.
 struct AdSettings {
     static constexpr std::string_view kResourcePath = "Settings/Ads";
 
@@ -42,6 +44,9 @@ struct AdSettings {
     std::string mrecUnitId;
     std::string interstitialUnitId;
     std::string rewardedUnitId;
+    // Longest wait before a full-screen ad that failed to load is asked for again
+    // (the wait doubles with every failure up to this), 1..3600 s.
+    float maxRetryDelaySeconds = 64.0f;
     HouseAdSettings houseAds;
 
     // The settings at a resource path; none (with one logged error naming the path

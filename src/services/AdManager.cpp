@@ -68,6 +68,7 @@ void AdManager::SetSettings(eng::sdk::AdSettings settings) {
     _AD_UNITID_MREC = std::move(settings.mrecUnitId);
     _AD_UNITID_INTERSTITIAL = std::move(settings.interstitialUnitId);
     _AD_UNITID_REWARDED = std::move(settings.rewardedUnitId);
+    m_fMaxRetryDelay = settings.maxRetryDelaySeconds;
     m_bSettingsGiven = true;
 }
 
@@ -264,9 +265,9 @@ void AdManager::ClearRewardedCallbacks() {
     cbHandleOnRewardedAdReceivedReward = nullptr;
 }
 
-float AdManager::RetryDelay(int attempt) {
-    // 2^n without a cap: after enough failures the wait simply never ends.
-    return static_cast<float>(std::pow(2.0, static_cast<double>(attempt)));
+float AdManager::RetryDelay(int attempt, float cap) {
+    // Uncapped, 2^n overflows a float from n = 128 and the retry would never come.
+    return static_cast<float>(std::min(std::pow(2.0, static_cast<double>(attempt)), static_cast<double>(cap)));
 }
 
 // Banner and MREC: pass the event on, nothing more.
@@ -306,7 +307,7 @@ void AdManager::HandleOnInterstitialLoaded(const std::string& adUnitId) {
 
 void AdManager::HandleOnInterstitialFailed(const std::string& adUnitId, int errorCode) {
     ++m_iRetryAttemptInterstitial;
-    Invoke(kLoadInterstitial, RetryDelay(m_iRetryAttemptInterstitial));
+    Invoke(kLoadInterstitial, RetryDelay(m_iRetryAttemptInterstitial, m_fMaxRetryDelay));
     Call(cbHandleOnInterstitialFailed, adUnitId, errorCode);
 }
 
@@ -338,7 +339,7 @@ void AdManager::HandleOnRewardedAdLoaded(const std::string& adUnitId) {
 
 void AdManager::HandleOnRewardedAdFailed(const std::string& adUnitId, int errorCode) {
     ++m_iRetryAttemptRewarded;
-    Invoke(kLoadRewardedAd, RetryDelay(m_iRetryAttemptRewarded));
+    Invoke(kLoadRewardedAd, RetryDelay(m_iRetryAttemptRewarded, m_fMaxRetryDelay));
     Call(cbHandleOnRewardedAdFailed, adUnitId, errorCode);
 }
 

@@ -84,6 +84,10 @@ public:
     bool IsEnableBanner() const { return m_bIsEnableBanner; }
     bool IsEnableMrec() const { return m_bIsEnableMrec; }
     bool IsRewarded() const { return m_bIsRewarded; }
+    // Seconds before a full-screen load is retried after its `attempt`-th failure in a
+    // row: 2^attempt, but never more than `cap`.
+    static float RetryDelay(int attempt, float cap);
+    float MaxRetryDelay() const { return m_fMaxRetryDelay; }
     int RetryAttemptInterstitial() const { return m_iRetryAttemptInterstitial; }
     int RetryAttemptRewarded() const { return m_iRetryAttemptRewarded; }
 
@@ -176,7 +180,6 @@ private:
     void InitializeMRecAds();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
-    static float RetryDelay(int attempt);
 
     template <class Slot, class... Args>
     static void Call(const Slot& slot, const Args&... args) {
@@ -197,6 +200,7 @@ private:
     std::shared_ptr<eng::AudioMixer> m_cAudioMixer;
     std::shared_ptr<eng::AudioMixerGroup> m_cAudioMixerGroup;
 
+    float m_fMaxRetryDelay = eng::sdk::AdSettings{}.maxRetryDelaySeconds;
     int m_iRetryAttemptInterstitial = 0;
     int m_iRetryAttemptRewarded = 0;
     bool m_bIsInit = false;

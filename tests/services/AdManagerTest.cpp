@@ -150,6 +150,31 @@ TEST_P(AdRetryTest, FailedLoadsWait248GameSecondsAndASuccessResetsTheWait) {
     EXPECT_NEAR(static_cast<double>(eng::Time::FrameCount() - startFrame), 240, 2);
 }
 
+// The wait doubles per failure up to its cap; 2^128 and beyond would be infinite.
+TEST(AdRetryDelay, DoublesUpToTheCap) {
+    const struct {
+        int attempt;
+        float cap, seconds;
+    } cases[] = {{1, 64, 2},      {10, 64, 64},     {31, 64, 64},     {64, 64, 64}, {200, 64, 64},
+                 {10, 3600, 1024}, {31, 3600, 3600}, {2000, 3600, 3600}};
+    for (const auto& c : cases) EXPECT_EQ(AdManager::RetryDelay(c.attempt, c.cap), c.seconds) << c.attempt;
+}
+
+TEST_P(AdRetryTest, TheWaitStopsGrowingAtTheSettingsCap) {
+    AdManager* ads = MakeManager(sdk);
+    eng::sdk::AdSettings settings = Settings();
+    settings.maxRetryDelaySeconds = 3;
+    ads->SetSettings(settings);
+    Step();
+    sdk->FireSdkInitialized();
+    sdk->ClearCalls();
+    const double expected[] = {2, 3, 3};
+    for (double seconds : expected) {
+        sdk->Fire(GetParam(), AdEventKind::LoadFailed, Unit(), 204);
+        EXPECT_NEAR(SecondsUntilLoad(GetParam()), seconds, 1.0 / 60 + 1e-6);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Placements, AdRetryTest,
                          ::testing::Values(AdFormat::Interstitial, AdFormat::Rewarded), [](const auto& info) {
                              return std::string(eng::sdk::AdSdk::FormatName(info.param));

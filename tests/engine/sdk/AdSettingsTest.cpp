@@ -47,6 +47,10 @@ TEST(AdSettingsTest, ReadsHouseAdsAndKeepsDefaultsForAbsentFields) {
     EXPECT_EQ(s->houseAds.failureCodes, (std::vector<int>{7, -9}));
     EXPECT_EQ(s->houseAds.seed, 4000000000u);
     EXPECT_FLOAT_EQ(s->houseAds.rewardedSeconds, eng::sdk::HouseAdSettings{}.rewardedSeconds);
+    EXPECT_FLOAT_EQ(s->maxRetryDelaySeconds, 64.0f);
+
+    j["MaxRetryDelaySeconds"] = 300;
+    EXPECT_FLOAT_EQ(AdSettings::Parse(j, "test")->maxRetryDelaySeconds, 300.0f);
 }
 
 TEST(AdSettingsTest, MaskedKeepsOnlyTheLastFourOfALongSecret) {
@@ -128,6 +132,13 @@ const BadCase kBadCases[] = {
          return j;
      },
      "FailureCodes"},
+    {"RetryCapBelowASecond",
+     [] {
+         json j = Valid();
+         j["MaxRetryDelaySeconds"] = 0;
+         return j;
+     },
+     "MaxRetryDelaySeconds"},
     {"HouseAdsNotObject",
      [] {
          json j = Valid();
