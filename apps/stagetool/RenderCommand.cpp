@@ -32,16 +32,6 @@ constexpr int kDefaultScale = 64;  // pixels per tile
 constexpr int kMarginTiles = 1;
 constexpr const char* kSceneName = "StageRender";
 
-// The stage number a name stands for ("Stage07" or "7"); 0 when it is neither.
-int StageNumber(const std::string& text) {
-    const std::string digits = text.rfind("Stage", 0) == 0 ? text.substr(5) : text;
-    int number = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (ec != std::errc() || end != digits.data() + digits.size() || number < 1) return 0;
-    if (text.rfind("Stage", 0) == 0 && StageManager::StageName(number) != text) return 0;
-    return number;
-}
-
 void FillMaterials(StageDataConfigManager& config) {
     // Tiles green, orange, white, pink; trains blue, green, red, yellow.
     const eng::Vector4 tiles[] = {{0.56f, 0.80f, 0.44f, 1},
@@ -139,6 +129,15 @@ void ApplyAnchorMasks(StageManager& board) {
 }
 
 }  // namespace
+
+int StageNumber(const std::string& text) {
+    const std::string digits = text.rfind("Stage", 0) == 0 ? text.substr(5) : text;
+    int number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (ec != std::errc() || end != digits.data() + digits.size() || number < 1) return 0;
+    if (text.rfind("Stage", 0) == 0 && StageManager::StageName(number) != text) return 0;
+    return number;
+}
 
 int Render(const Invocation& invocation) {
     std::vector<std::string> positional;

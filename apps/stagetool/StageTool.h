@@ -21,9 +21,13 @@ struct Invocation {
 // Runs `stagetool <subcommand> [--assets DIR] ...`; returns the exit code.
 int Run(int argc, char** argv);
 
+// The stage number a name stands for ("Stage07" or "7"); 0 when it is neither.
+int StageNumber(const std::string& text);
+
 int Validate(const Invocation& invocation);
 int Render(const Invocation& invocation);
 int Solve(const Invocation& invocation);
 int Play(const Invocation& invocation);
+int Contrast(const Invocation& invocation);
 
 }  // namespace stagetool

@@ -1,0 +1,393 @@
+#include "src/debug/BoardContrast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Core.h"
+#include "engine/input/Input.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "src/board/StageManager.h"
+#include "src/common/ConstDefine.h"
+#include "src/content/GameContent.h"
+#include "src/drawing/DrawArea.h"
+#include "src/game/MainGameManager.h"
+#include "src/media/ParticleManager.h"
+#include "src/presentation/CameraControl.h"
+#include "src/shell/GameContentsAnimManager.h"
+#include "src/shell/GlobalFunctionManager.h"
+#include "src/trains/RunTrainData.h"
+#include "src/trains/TrainClass.h"
+#include "src/trains/TrainManager.h"
+
+namespace {
+
+using Element = BoardContrast::Element;
+
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+// Any channel off by more than this (of 255) counts as changed.
+constexpr int kChangeThreshold = 3;
+
+bool Differs(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t pixel) {
+    const size_t i = pixel * 4;
+    for (size_t c = 0; c < 3; ++c) {
+        if (std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])) > kChangeThreshold) return true;
+    }
+    return false;
+}
+
+float PixelLuminance(const std::vector<uint8_t>& px, size_t pixel) {
+    const size_t i = pixel * 4;
+    return BoardContrast::Luminance(eng::Vector4(px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1));
+}
+
+float Median(std::vector<float>& values) {
+    if (values.empty()) return 0.0f;
+    const size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    return values[mid];
+}
+
+const std::shared_ptr<eng::Material>& KeyMaterial() {
+    static const std::shared_ptr<eng::Material> key =
+        eng::Material::Create("ContrastKey", eng::Vector4(1, 0, 1, 1), true);
+    return key;
+}
+
+void CollectRenderers(eng::Transform* root, std::vector<eng::Renderer*>& out,
+                      const std::set<std::string>& skip = {}) {
+    if (!root || !root->gameObject()->activeInHierarchy()) return;
+    if (skip.count(root->gameObject()->name())) return;
+    for (eng::Renderer* r : root->gameObject()->GetComponents<eng::Renderer>()) {
+        if (r->enabled() && r->kind() != eng::Renderer::Kind::Particles) out.push_back(r);
+    }
+    for (eng::Transform* child : root->children()) CollectRenderers(child, out, skip);
+}
+
+std::vector<DrawArea*> DrawAreas(StageManager& board) {
+    std::vector<DrawArea*> areas;
+    std::set<DrawArea*> seen;
+    for (const auto& row : board.m_cPanels) {
+        for (const auto& cell : row) {
+            auto* area = dynamic_cast<DrawArea*>(cell.Get());
+            if (area && seen.insert(area).second) areas.push_back(area);
+        }
+    }
+    return areas;
+}
+
+// One line per slot, each between two free anchors as far apart as they lie, drawn
+// through the area's own operations as a finger would.
+void DrawLines(DrawArea& area) {
+    std::vector<AnchorData*> free;
+    for (const auto& ref : area.m_cAnchorsData) {
+        if (ref && ref->gameObject()->activeInHierarchy()) free.push_back(ref.Get());
+    }
+    for (size_t slot = 0; slot < area._DrawLineArray.size() && free.size() >= 2; ++slot) {
+        AnchorData* from = free.front();
+        auto far = std::max_element(free.begin() + 1, free.end(), [&](AnchorData* a, AnchorData* b) {
+            return glm::distance(a->Position(), from->Position()) < glm::distance(b->Position(), from->Position());
+        });
+        AnchorData* to = *far;
+        const eng::Vector3 p = from->Position();
+        const eng::Vector3 q = to->Position();
+        area.StartPos(p);
+        for (int i = 1; i < 8; ++i) area.AddPos(p + (q - p) * (static_cast<float>(i) / 8.0f));
+        area.EndPos(q);
+        free.erase(far);
+        free.erase(free.begin());
+    }
+}
+
+}  // namespace
+
+const char* BoardContrast::ElementName(Element element) {
+    switch (element) {
+        case Element::Pad: return "pad";
+        case Element::Anchor: return "anchor";
+        case Element::GoalFrame: return "goal-frame";
+        case Element::GoalNumber: return "goal-number";
+        case Element::Train: return "train";
+        case Element::Line: return "line";
+        case Element::Count: break;
+    }
+    return "?";
+}
+
+float BoardContrast::Luminance(const eng::Vector4& srgb) {
+    return 0.2126f * Linear(srgb.r) + 0.7152f * Linear(srgb.g) + 0.0722f * Linear(srgb.b);
+}
+
+float BoardContrast::Ratio(float a, float b) {
+    const float hi = std::max(a, b);
+    const float lo = std::min(a, b);
+    return (hi + 0.05f) / (lo + 0.05f);
+}
+
+std::optional<BoardContrast::Figure> BoardContrast::Report::Lowest(Element element) const {
+    std::optional<Figure> lowest;
+    for (const Figure& f : figures) {
+        if (f.element == element && (!lowest || f.ratio < lowest->ratio)) lowest = f;
+    }
+    return lowest;
+}
+
+bool BoardContrast::Report::Passes() const {
+    if (!error.empty() || !missing.empty()) return false;
+    return std::all_of(figures.begin(), figures.end(), [](const Figure& f) { return f.ratio >= kMinimumRatio; });
+}
+
+std::vector<BoardContrast::Figure> BoardContrast::MeasurePieces(const eng::Texture& shown, const eng::Texture& hidden,
+                                                                const eng::Texture& keyed, Element element) {
+    std::vector<Figure> out;
+    const int w = shown.width();
+    const int h = shown.height();
+    if (hidden.width() != w || hidden.height() != h || keyed.width() != w || keyed.height() != h) return out;
+    const auto& a = shown.pixels();
+    const auto& b = hidden.pixels();
+    const auto& k = keyed.pixels();
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<uint8_t> footprint(n, 0);
+    for (size_t i = 0; i < n; ++i) footprint[i] = Differs(a, b, i) || Differs(a, k, i);
+
+    const int ring = std::max(2, static_cast<int>(std::lround(kRingPixels * w / 720.0f)));
+    std::vector<int> component(n, -1);
+    std::vector<int> ringStamp(n, -1);
+    std::vector<size_t> stack;
+    int id = 0;
+    for (size_t start = 0; start < n; ++start) {
+        if (!footprint[start] || component[start] >= 0) continue;
+        // The piece: every footprint pixel 8-connected to this one.
+        std::vector<size_t> pixels;
+        stack.assign(1, start);
+        component[start] = id;
+        while (!stack.empty()) {
+            const size_t p = stack.back();
+            stack.pop_back();
+            pixels.push_back(p);
+            const int x = static_cast<int>(p % static_cast<size_t>(w));
+            const int y = static_cast<int>(p / static_cast<size_t>(w));
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t q = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+                    if (footprint[q] && component[q] < 0) {
+                        component[q] = id;
+                        stack.push_back(q);
+                    }
+                }
+            }
+        }
+        if (static_cast<int>(pixels.size()) >= kMinimumPixels) {
+            std::vector<float> inside;
+            std::vector<float> outside;
+            double sx = 0;
+            double sy = 0;
+            for (const size_t p : pixels) {
+                inside.push_back(PixelLuminance(a, p));
+                const int x = static_cast<int>(p % static_cast<size_t>(w));
+                const int y = static_cast<int>(p / static_cast<size_t>(w));
+                sx += x;
+                sy += y;
+                for (int dy = -ring; dy <= ring; ++dy) {
+                    for (int dx = -ring; dx <= ring; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const size_t q =
+                            static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
+                        if (footprint[q] || ringStamp[q] == id) continue;
+                        ringStamp[q] = id;
+                        outside.push_back(PixelLuminance(a, q));
+                    }
+                }
+            }
+            if (!outside.empty()) {
+                Figure f;
+                f.element = element;
+                f.pixels = static_cast<int>(pixels.size());
+                f.centre = eng::Vector2(static_cast<float>(sx / pixels.size()), static_cast<float>(sy / pixels.size()));
+                f.inside = Median(inside);
+                f.outside = Median(outside);
+                f.ratio = Ratio(f.inside, f.outside);
+                out.push_back(f);
+            }
+        }
+        ++id;
+    }
+    return out;
+}
+
+BoardContrast::Frame BoardContrast::DrawFrame(eng::Engine& engine, const std::vector<eng::Renderer*>& renderers,
+                                              Look look) {
+    eng::RenderSystem& render = engine.GetSystem<eng::RenderSystem>();
+    if (!render.hasBackend()) return nullptr;
+    struct Saved {
+        std::vector<std::shared_ptr<eng::Material>> materials;
+        eng::Vector4 colour{1};
+        eng::Vector4 start{1};
+        eng::Vector4 end{1};
+    };
+    std::vector<Saved> saved(renderers.size());
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        eng::Renderer* r = renderers[i];
+        if (look == Look::Hidden) {
+            r->SetEnabled(false);
+        } else if (look == Look::Keyed) {
+            saved[i].materials = r->sharedMaterials();
+            if (auto* sprite = dynamic_cast<eng::SpriteRenderer*>(r)) {
+                saved[i].colour = sprite->color;
+                sprite->color = eng::Vector4(1, 0, 1, sprite->color.a);
+            } else if (auto* line = dynamic_cast<eng::LineRenderer*>(r)) {
+                saved[i].start = line->startColor;
+                saved[i].end = line->endColor;
+                line->startColor = line->endColor = eng::Vector4(1, 0, 1, 1);
+                r->SetSharedMaterial(KeyMaterial());
+            } else {
+                std::vector<std::shared_ptr<eng::Material>> keys(std::max<size_t>(1, saved[i].materials.size()),
+                                                                 KeyMaterial());
+                r->SetSharedMaterials(std::move(keys));
+            }
+        }
+    }
+    render.Render();
+    Frame frame = render.ReadFrame();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        eng::Renderer* r = renderers[i];
+        if (look == Look::Hidden) {
+            r->SetEnabled(true);
+        } else if (look == Look::Keyed) {
+            r->SetSharedMaterials(saved[i].materials);
+            if (auto* sprite = dynamic_cast<eng::SpriteRenderer*>(r)) sprite->color = saved[i].colour;
+            if (auto* line = dynamic_cast<eng::LineRenderer*>(r)) {
+                line->startColor = saved[i].start;
+                line->endColor = saved[i].end;
+            }
+        }
+    }
+    return frame;
+}
+
+BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameManager& game) {
+    Report report;
+    StageManager* board = game.m_cStageManager.Get();
+    if (!board) {
+        report.error = "the game has no board";
+        return report;
+    }
+    std::array<std::vector<eng::Renderer*>, kElementCount> groups;
+    const std::vector<DrawArea*> areas = DrawAreas(*board);
+    for (DrawArea* area : areas) {
+        if (eng::Transform* plate = area->transform()->Find("Plate")) CollectRenderers(plate, groups[0]);
+        for (const auto& anchor : area->m_cAnchorsData) {
+            // The mark itself; its touch range and arrow are hints around it.
+            if (anchor) CollectRenderers(anchor->transform(), groups[1], {"Range", "Arrow"});
+        }
+    }
+    for (const auto& goal : board->_GoalObjArray) {
+        if (!goal) continue;
+        CollectRenderers(goal->transform()->Find("GoalUIRoot"), groups[2]);
+        CollectRenderers(goal->transform()->Find("Number"), groups[3]);
+    }
+    if (TrainManager* trains = game._TrainManager.Get()) {
+        for (const auto& set : trains->_proRunTrainArray()) {
+            if (!set) continue;
+            for (const auto& car : set->_AllTrainClassArray) {
+                if (car) CollectRenderers(car->transform(), groups[4]);
+            }
+        }
+    }
+
+    auto measure = [&](Element element) {
+        const std::vector<eng::Renderer*>& group = groups[static_cast<size_t>(element)];
+        if (group.empty()) return;
+        const Frame shown = DrawFrame(engine, group, Look::AsIs);
+        const Frame hidden = DrawFrame(engine, group, Look::Hidden);
+        const Frame keyed = DrawFrame(engine, group, Look::Keyed);
+        if (!shown || !hidden || !keyed) {
+            report.error = "nothing to render with";
+            return;
+        }
+        report.picture = shown;
+        std::vector<Figure> found = MeasurePieces(*shown, *hidden, *keyed, element);
+        if (found.empty()) report.missing.push_back(element);
+        report.figures.insert(report.figures.end(), found.begin(), found.end());
+    };
+    for (int e = 0; e < static_cast<int>(Element::Line); ++e) measure(static_cast<Element>(e));
+
+    for (DrawArea* area : areas) DrawLines(*area);
+    // The touch effects of the strokes would stand over the lines.
+    if (ParticleManager* particles = ParticleManager::Instance()) particles->ParticleReset();
+    for (DrawArea* area : areas) {
+        for (const DrawArea::LineData& line : area->_DrawLineArray) {
+            if (line._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw && line.m_cLineRenderer)
+                groups[5].push_back(line.m_cLineRenderer.Get());
+        }
+    }
+    measure(Element::Line);
+    return report;
+}
+
+BoardContrast::Report BoardContrast::MeasureStage(int stage, const std::function<void(eng::Engine&)>& attach) {
+    Report report;
+    eng::KeyValueStore store;
+    eng::PlayerPrefs::SetStore(&store);
+    eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, stage);
+    GameContentsAnimManager::ApplicationStartFlg = false;
+    GlobalFunctionManager::SetReachabilityProbe(
+        [] { return eng::NetworkReachability::Status::ReachableViaLocalAreaNetwork; });
+    {
+        eng::EngineOptions options;
+        options.headless = false;
+        eng::Engine engine(options);
+        if (attach) attach(engine);
+        RegisterGameContent(engine);
+        engine.Boot("TitleScene");
+        engine.StepFrames(60);
+        eng::GameObject* start = eng::GameObject::Find("StartButton");
+        auto* rect = start ? start->GetComponent<eng::RectTransform>() : nullptr;
+        if (rect) {
+            const eng::Vector2 at = eng::RectTransformUtility::GetScreenCenter(*rect);
+            eng::Input::InjectTouch(eng::TouchPhase::Began, at);
+            engine.Step();
+            eng::Input::InjectTouch(eng::TouchPhase::Ended, at);
+            engine.Step();
+        }
+        MainGameManager* game = MainGameManager::Instance();
+        // The camera glides from the quarter view to the top view as the drawing begins.
+        for (int i = 0; i < 300 && game; ++i) {
+            const CameraControl* camera = game->_CameraControl.Get();
+            if (game->m_ePhase == MainGameManager::PHASE::Draw && camera &&
+                camera->_CurrentViewStatus == CameraControl::eViewType::Top &&
+                camera->_CurrentMoveStatus == CameraControl::eMoveStatus::Stop)
+                break;
+            engine.Step();
+        }
+        engine.StepFrames(10);
+        if (!rect) {
+            report.error = "the title has no start button";
+        } else if (!game || game->m_ePhase != MainGameManager::PHASE::Draw) {
+            report.error = "the game did not reach the drawing phase";
+        } else if (!game->m_cStageManager || game->m_cStageManager->PlayStageName != StageManager::StageName(stage)) {
+            report.error = "the game did not load " + StageManager::StageName(stage);
+        } else {
+            report = MeasureBoard(engine, *game);
+        }
+        engine.Quit();
+    }
+    GlobalFunctionManager::SetReachabilityProbe({});
+    GameContentsAnimManager::ApplicationStartFlg = false;
+    eng::PlayerPrefs::SetStore(nullptr);
+    return report;
+}
