@@ -13,3 +13,5 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 # libstb.so holds the implementations: never define *_IMPLEMENTATION.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(Bullet REQUIRED)
+# libimgui.a carries the SDL2 and OpenGL3 backends; its GL loader opens libGL itself.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)

@@ -12,6 +12,7 @@
 #include "apps/railsketch/FrameStats.h"
 #include "apps/railsketch/RunSummary.h"
 #include "engine/core/Core.h"
+#include "engine/devui/DevOverlay.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/OffscreenContext.h"
@@ -21,6 +22,9 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/content/GameContent.h"
+#include "src/debug/DebugActions.h"
+#include "src/debug/DebugSettings.h"
+#include "src/shell/GameFlowManager.h"
 
 namespace railsketch {
 
@@ -75,6 +79,23 @@ eng::EngineOptions MakeEngineOptions(const CommandLine& options, bool headless) 
     return engineOptions;
 }
 
+// Content, the start stage and the first scene; false (with the reason printed) when
+// the scene asked for is not part of this build.
+bool BootGame(eng::Engine& engine, const CommandLine& options) {
+    RegisterGameContent(engine);
+    if (!engine.HasScene(options.scene)) {
+        std::fprintf(stderr, "railsketch: --scene %s: this build has no such scene\n", options.scene.c_str());
+        return false;
+    }
+    if (options.stage) DebugActions::SetSavedStage(*options.stage);
+    engine.Boot(options.scene);
+    if (options.scene == GameFlowManager::SceneNameOf(GameFlowManager::eGameScene::SCRATCH)) {
+        if (GameFlowManager* flow = GameFlowManager::Instance())
+            flow->CurrentGameScene(GameFlowManager::eGameScene::SCRATCH);
+    }
+    return true;
+}
+
 int RunHeadless(const CommandLine& options) {
     // A screenshot needs a GPU context; without one the frames still run.
     std::unique_ptr<eng::OffscreenContext> offscreen;
@@ -91,10 +112,9 @@ int RunHeadless(const CommandLine& options) {
     }
     eng::Engine engine(MakeEngineOptions(options, offscreen == nullptr));
     if (offscreen) offscreen->Attach(engine);
-    RegisterGameContent(engine);
     InputTape tape;
     if (!tape.Begin(options)) return 1;
-    engine.Boot("TitleScene");
+    if (!BootGame(engine, options)) return 2;
     const int frames = options.frames < 0 ? 1 : options.frames;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step();
     tape.End();
@@ -132,17 +152,17 @@ int RunWindowed(const CommandLine& options) {
         return 1;
     }
     window->Attach(engine);
-    window->AddEventListener([&window](const SDL_Event& event) {
+    window->AddEventListener([&window, &engine](const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateInputMapping(*window);
         }
         eng::Input::HandleSdlEvent(event);
+        if (eng::DevOverlay* overlay = engine.FindSystem<eng::DevOverlay>()) overlay->HandleSdlEvent(event);
     });
     UpdateInputMapping(*window);
-    RegisterGameContent(engine);
     InputTape tape;
     if (!tape.Begin(options)) return 1;
-    engine.Boot("TitleScene");
+    if (!BootGame(engine, options)) return 2;
 
     FrameStats stats;
     auto last = Clock::now();
@@ -202,6 +222,7 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
 
+    DebugSettings::ForceEnable(options->debug);
     const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);
     // Quitting flushes the store.
     store.Save();

@@ -27,7 +27,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 std::string UsageText() {
     return "usage: railsketch [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--seed S]\n"
            "                  [--screenshot FILE.png] [--size WxH] [--record FILE] [--replay FILE] "
-           "[--dump-store] [--stats]\n";
+           "[--dump-store] [--stats]\n"
+           "                  [--debug] [--stage N] [--scene TitleScene|ScratchScene]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -51,6 +52,23 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             cl.dumpStore = true;
         } else if (arg == "--stats") {
             cl.stats = true;
+        } else if (arg == "--debug") {
+            cl.debug = true;
+        } else if (arg == "--stage") {
+            if (!value(text)) return std::nullopt;
+            int stage = 0;
+            if (!ParseNumber(text, stage)) {
+                error = "--stage wants a stage number, not '" + text + "'";
+                return std::nullopt;
+            }
+            cl.stage = stage;
+        } else if (arg == "--scene") {
+            if (!value(text)) return std::nullopt;
+            if (text != "TitleScene" && text != "ScratchScene") {
+                error = "--scene wants TitleScene or ScratchScene, not '" + text + "'";
+                return std::nullopt;
+            }
+            cl.scene = text;
         } else if (arg == "--frames") {
             if (!value(text)) return std::nullopt;
             if (!ParseNumber(text, cl.frames) || cl.frames < 0) {

@@ -20,6 +20,9 @@ struct CommandLine {
     std::string record;
     bool dumpStore = false;
     bool stats = false;
+    bool debug = false;  // the debug tools, whatever "Settings/Debug" says
+    std::optional<int> stage;  // --stage: start on this stage, clamped to the stage table
+    std::string scene = "TitleScene";  // --scene: "TitleScene" or "ScratchScene"
 };
 
 // Parses the game's flags; none (and a message) for an unknown flag or a bad value.

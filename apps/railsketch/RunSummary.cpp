@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Time.h"
+#include "src/economy/GameManager.h"
 #include "src/economy/ResultManager.h"
 #include "src/game/MainGameManager.h"
 #include "src/shell/GameFlowManager.h"
@@ -17,8 +18,15 @@ std::string HeadlessRunSummary() {
     const ResultManager* results = screens ? screens->getResultManager_() : nullptr;
     const int phase = game ? static_cast<int>(game->m_ePhase) : -1;
     const int result = game ? game->ResultMigrationCheck() : -1;
-    const int outcome = results ? static_cast<int>(results->WinLose_) : -1;
-    const int coins = results ? results->GetCoin : 0;
+    // The results screen's own figures while it is up; after it has reloaded the title,
+    // those of the last stage played, so a script can tell a clear from a loss.
+    const GameManager* record = GameManager::Instance();
+    int outcome = results ? static_cast<int>(results->WinLose_) : -1;
+    int coins = results ? results->GetCoin : 0;
+    if (outcome < 0 && record) {
+        outcome = record->LastStageOutcome;
+        coins = record->LastStageCoins;
+    }
     const int tickets = game ? game->GetItemData(GameItemData::eItemType::Scratch) : 0;
     char line[200];
     std::snprintf(

@@ -43,4 +43,8 @@ void AudioSystem::Register(AudioSource* source) {
 
 void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
 
+int AudioSystem::PlayingSourceCount() const {
+    return static_cast<int>(std::count_if(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->isPlaying(); }));
+}
+
 }  // namespace eng

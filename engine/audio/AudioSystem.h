@@ -25,6 +25,10 @@ public:
 
     void EndOfFrame() override;
 
+    // Sources alive, and those of them playing now.
+    int SourceCount() const { return static_cast<int>(sources_.size()); }
+    int PlayingSourceCount() const;
+
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
 

@@ -396,4 +396,8 @@ void Engine::Quit() {
     quitRequested_ = true;
 }
 
+size_t Engine::ComponentCount() const {
+    return static_cast<size_t>(std::count_if(components_.begin(), components_.end(), [](const Component* c) { return c != nullptr; }));
+}
+
 }  // namespace eng

@@ -112,6 +112,7 @@ public:
     };
 
     size_t ObjectCount() const { return objects_.size(); }
+    size_t ComponentCount() const;
     size_t RoutineCount() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 

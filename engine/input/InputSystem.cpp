@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -326,14 +327,20 @@ bool InputSystem::SampleContact(Contact& c, Touch& out) {
     return true;
 }
 
+void InputSystem::SetTouchClaimant(std::function<bool(Vector2)> claims) { claimant_ = std::move(claims); }
+
 void InputSystem::SampleContacts() {
     touches_.clear();
+    claimedTouches_.clear();
     for (Contact& c : contacts_) {
         Touch touch;
-        if (SampleContact(c, touch)) touches_.push_back(touch);
+        if (!SampleContact(c, touch)) continue;
+        if (touch.phase == TouchPhase::Began) c.claimed = claimant_ && claimant_(touch.position);
+        (c.claimed ? claimedTouches_ : touches_).push_back(touch);
     }
-    std::sort(touches_.begin(), touches_.end(),
-              [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    const auto byFinger = [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; };
+    std::sort(touches_.begin(), touches_.end(), byFinger);
+    std::sort(claimedTouches_.begin(), claimedTouches_.end(), byFinger);
     // Contacts that are gone and have nothing queued are forgotten.
     std::erase_if(contacts_, [](const Contact& c) { return !c.down && !c.finished && c.pending.empty(); });
 }

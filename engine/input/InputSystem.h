@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     bool multiTouchEnabled() const { return multiTouchEnabled_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
 
+    // An overlay drawn above the game (the debug tools) may claim touches: a touch that
+    // begins where `claims` answers true is kept out of touches() until it ends and
+    // shows in claimedTouches() instead. Empty: nothing is claimed.
+    void SetTouchClaimant(std::function<bool(Vector2 screenPosition)> claims);
+    const std::vector<Touch>& claimedTouches() const { return claimedTouches_; }
+
 private:
     enum class RawKind { Down, Move, Up, Cancel };
     struct RawEvent {
@@ -79,6 +86,7 @@ private:
         bool down = false;
         bool ignored = false;
         bool finished = false;
+        bool claimed = false;
         Vector2 position{0, 0};
         Vector2 lastPosition{0, 0};
         std::deque<RawEvent> pending;
@@ -104,6 +112,8 @@ private:
 
     std::vector<Contact> contacts_;
     std::vector<Touch> touches_;
+    std::vector<Touch> claimedTouches_;
+    std::function<bool(Vector2)> claimant_;
     std::array<ButtonTrack, kMouseButtons> mouseButtons_;
     std::array<ButtonTrack, kKeyCodeCount> keys_;
     Vector2 mousePosition_{0, 0};

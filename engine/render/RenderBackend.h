@@ -68,6 +68,15 @@ struct Lighting {
     Vector3 ambient{0.56f, 0.57f, 0.60f};
 };
 
+// What the GPU holds for the engine: uploaded textures and render targets (colour and
+// depth), in bytes as allocated.
+struct GpuMemoryUse {
+    int textures = 0;
+    size_t textureBytes = 0;
+    int renderTargets = 0;
+    size_t renderTargetBytes = 0;
+};
+
 // What the render system needs of a GPU. The only implementation is gl/GlBackend;
 // nothing outside engine/render/gl includes GL headers.
 class RenderBackend {
@@ -84,6 +93,11 @@ public:
     // Target null: the surface. False (and zeros) when there is nothing to read.
     virtual bool ReadPixels(const RenderTexture* target, int x, int y, int width, int height,
                             std::vector<uint8_t>& rgba) = 0;
+    // Binds the frame's surface with its full viewport, for drawing the engine does not
+    // own (the debug overlay) after EndFrame; the backend sets its own state again at
+    // its next pass.
+    virtual void BindSurface() = 0;
+    virtual GpuMemoryUse memoryUse() const = 0;
     virtual int drawCalls() const = 0;  // in the last frame
     virtual std::string description() const = 0;
 };

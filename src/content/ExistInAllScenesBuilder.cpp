@@ -10,6 +10,8 @@
 #include "src/content/ScreenObjectBuilder.h"
 #include "src/content/WindowTemplates.h"
 #include "src/drawing/FlickControl.h"
+#include "src/debug/DebugSettings.h"
+#include "src/debug/DebugSystemControl.h"
 #include "src/drawing/TouchManager.h"
 #include "src/economy/StorageDataSystem.h"
 #include "src/economy/UserData.h"
@@ -37,7 +39,8 @@ eng::GameObject* ExistInAllScenesBuilder::Build() {
     auto* exist = root->AddComponent<ExistInAllScenes>();
     eng::Transform* parent = root->transform();
 
-    // Drawn over everything; empty but for the debug tools' own canvas.
+    // Drawn over everything; empty but for the debug tools' own canvas, which carries
+    // the tools' control when they are enabled.
     eng::Canvas* canvas = eng::UiBuilder::CreateCanvas(
         "ExistInAllSceneCanvas", eng::Canvas::RenderMode::ScreenSpaceOverlay, 0.0f, parent);
     canvas->SetSortingOrder(kCanvasSortingOrder);
@@ -47,6 +50,15 @@ eng::GameObject* ExistInAllScenesBuilder::Build() {
     debugCanvas->SetRenderMode(eng::Canvas::RenderMode::ScreenSpaceCamera);
     always->DebugCanvas = debugCanvas;
     exist->_ExistInAllSceneCanvas = always;
+    if (DebugSettings::Current().Enabled) {
+        auto* debug = debugObject->AddComponent<DebugSystemControl>();
+        exist->_DebugSystemControl = debug;
+        eng::Ref<DebugSystemControl> ref(debug);
+        exist->_DebugButtonTransparent = [ref] {
+            if (ref) ref->DebugButtonTransparent();
+        };
+        exist->_IsDebugSystemDuringStartUp = [ref] { return ref && ref->IsDebugSystemDuringStartUp(); };
+    }
 
     Child<GameFlowManager>("GameFlowManager", parent);
     Child<GlobalFunctionManager>("GlobalFunctionManager", parent);

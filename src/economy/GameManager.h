@@ -26,6 +26,10 @@ public:
     bool EnableVibration = true;
     // Result screens shown since the application started; never stored.
     int GamePlayCount = 0;
+    // The outcome (ResultManager::eGAMECLEAR_STATUS as a number, -1 before any) and the
+    // collected coins of the last stage played in this run; never stored.
+    int LastStageOutcome = -1;
+    int LastStageCoins = 0;
     int _GamePlayCount() const { return GamePlayCount; }
     void _GamePlayCount(int value) { GamePlayCount = value; }
 

@@ -96,6 +96,10 @@ template int ResultManager::DetermineFromDict<int>(const std::vector<std::pair<i
 void ResultManager::ResultSetting(eGAMECLEAR_STATUS status, int coins) {
     WinLose_ = status;
     GetCoin = coins;
+    if (GameManager* game = GameManager::Instance()) {
+        game->LastStageOutcome = static_cast<int>(status);
+        game->LastStageCoins = coins;
+    }
 }
 
 eng::Vector3 ResultManager::CoinFlightStart(const eng::Vector3& coinImageLocal, int coins) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "src/shell/GameFlowManager.h"
+
 using eng::sdk::AdEvents;
 using eng::sdk::AdFormat;
 using eng::sdk::AdViewPosition;
@@ -190,7 +192,7 @@ void AdManager::InitializeRewardedAds() {
 }
 
 void AdManager::EnableBanner() {
-    if (!m_bIsReady || m_bIsEnableBanner) return;
+    if (!m_bIsReady || m_bIsEnableBanner || m_bBannerHiddenByDebug) return;
     Sdk()->ShowAdView(AdFormat::Banner, _AD_UNITID_BANNER);
     m_bIsEnableBanner = true;
 }
@@ -199,6 +201,16 @@ void AdManager::DisableBanner() {
     if (!m_bIsReady || !m_bIsEnableBanner) return;
     Sdk()->HideAdView(AdFormat::Banner, _AD_UNITID_BANNER);
     m_bIsEnableBanner = false;
+}
+
+void AdManager::SetBannerHiddenByDebug(bool hidden) {
+    m_bBannerHiddenByDebug = hidden;
+    if (hidden) {
+        DisableBanner();
+    } else if (const GameFlowManager* flow = GameFlowManager::Instance();
+               flow && flow->CurrentGameScene() == GameFlowManager::eGameScene::TITLE) {
+        EnableBanner();
+    }
 }
 
 void AdManager::EnableMRec() {

@@ -93,6 +93,10 @@ public:
 
     void EnableBanner();
     void DisableBanner();
+    // The debug menu's switch: while set, the banner is hidden and EnableBanner waits;
+    // clearing it shows the banner again on the title.
+    void SetBannerHiddenByDebug(bool hidden);
+    bool BannerHiddenByDebug() const { return m_bBannerHiddenByDebug; }
     void EnableMRec();
     void DisableMRec();
     void UpdateBannerPos(ADPOS pos);
@@ -206,6 +210,7 @@ private:
     bool m_bIsInit = false;
     bool m_bIsReady = false;
     bool m_bIsEnableBanner = false;
+    bool m_bBannerHiddenByDebug = false;
     bool m_bIsEnableMrec = false;
     bool m_bIsRewarded = false;
 };

@@ -38,8 +38,8 @@ public:
 
     void OnClickInteractableOn();
     void OnClickInteractableOff();
-    // A click listener for trying buttons out.
-    void OnClickDebug();
+    // A click listener for trying buttons out; the debug menu hangs it on every button.
+    static void OnClickDebug();
 
 private:
     void ShowBackground(const std::shared_ptr<eng::Sprite>& sprite);

@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "src/shell/ExistInAllSceneCanvas.h"
 
+class DebugSystemControl;
+
 // The persistent root object: created before the first scene, alive until the end. It
 // carries the always-present canvas and the debug tools. Persistent singleton.
 class ExistInAllScenes : public eng::Component {
@@ -17,7 +19,9 @@ public:
     static ExistInAllScenes* GetInstance() { return Instance(); }
 
     eng::Ref<ExistInAllSceneCanvas> _ExistInAllSceneCanvas;
-    // The debug tools' control; empty hooks do nothing (false).
+    // The debug tools' control (none unless they are enabled); empty hooks do nothing
+    // (false).
+    eng::Ref<DebugSystemControl> _DebugSystemControl;
     std::function<void()> _DebugButtonTransparent;
     std::function<bool()> _IsDebugSystemDuringStartUp;
 

@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/render/ImageFile.h"
+#include "engine/storage/AssetPaths.h"
+#include "src/debug/DebugActions.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -62,6 +66,69 @@ TEST(HeadlessRunTest, ScreenshotIsAPortraitFrameOfTheScene) {
         }
     }
     EXPECT_GT(green, samples / 2) << green << " of " << samples;
+}
+
+// The value --dump-store shows for a key, or empty.
+std::string StoredValue(const std::string& dataDir, const std::string& key) {
+    std::string dump;
+    if (RunGame("--dump-store --data-dir " + dataDir, &dump) != 0) return "";
+    const std::string prefix = key + "\tint\t";
+    const size_t at = dump.find("\n" + prefix);
+    if (at == std::string::npos) return "";
+    const size_t begin = at + 1 + prefix.size();
+    return dump.substr(begin, dump.find('\n', begin) - begin);
+}
+
+TEST(HeadlessRunTest, StageStartsTheGameOnTheClampedStage) {
+    eng::AssetPaths::SetAssetRoot(std::filesystem::path(RAILSKETCH_SOURCE_ROOT) / "assets");
+    const int count = DebugActions::StageCount();
+    ASSERT_GE(count, 2);
+    const std::pair<std::string, int> cases[] = {{"0", 1}, {"1", 1}, {"2", 2}, {std::to_string(count), count},
+                                                 {std::to_string(count + 1), count}, {"-3", 1}};
+    for (const auto& [asked, expected] : cases) {
+        test::TempDir dir;
+        std::string out;
+        ASSERT_EQ(RunGame("--headless --frames 3 --stage " + asked + " --data-dir " + dir.Path().string(), &out), 0)
+            << out;
+        EXPECT_EQ(StoredValue(dir.Path().string(), "STAGE_NUM"), std::to_string(expected)) << asked;
+    }
+}
+
+TEST(HeadlessRunTest, BadStageOrSceneValuesAreUsageErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--stage two", "--stage"}, {"--stage", "needs a value"}, {"--scene MenuScene", "--scene"},
+        {"--scene titlescene", "TitleScene or ScratchScene"}};
+    for (const auto& [args, message] : cases) {
+        std::string out;
+        EXPECT_EQ(RunGame(std::string("--headless --frames 1 ") + args, &out), 2) << args;
+        EXPECT_NE(out.find(message), std::string::npos) << out;
+    }
+}
+
+// The menu drawn into a headless screenshot: F1 on the second frame opens it.
+TEST(HeadlessRunTest, DebugMenuIsDrawnAboveTheGameOnlyWithDebug) {
+    test::TempDir dir;
+    const std::filesystem::path script = dir.Path() / "f1.txt";
+    std::ofstream(script) << "2 Key F1\n";
+    const std::string with = (dir.Path() / "with.png").string();
+    const std::string without = (dir.Path() / "without.png").string();
+    std::string out;
+    const std::string common = " --headless --frames 20 --replay " + script.string();
+    ASSERT_EQ(RunGame(common + " --debug --screenshot " + with + " --data-dir " + (dir.Path() / "a").string(), &out),
+              0);
+    if (out.find("no GL available") != std::string::npos) GTEST_SKIP() << out;
+    ASSERT_EQ(RunGame(common + " --screenshot " + without + " --data-dir " + (dir.Path() / "b").string(), &out), 0);
+    auto shown = eng::ImageFile::LoadPng(with);
+    auto plain = eng::ImageFile::LoadPng(without);
+    ASSERT_TRUE(shown && plain);
+    // The menu's dark window over the sky-blue title band; nothing of it without --debug.
+    const eng::Vector4 menu = shown->GetPixel(360, 300);
+    const eng::Vector4 title = plain->GetPixel(360, 300);
+    EXPECT_LT(menu.r + menu.g + menu.b, 1.0f);
+    EXPECT_GT(title.r + title.g + title.b, 1.5f);
+    const eng::Vector4 below = shown->GetPixel(360, 1200);
+    const eng::Vector4 belowPlain = plain->GetPixel(360, 1200);
+    EXPECT_NEAR(below.b, belowPlain.b, 0.02f) << "below the menu the game shows through unchanged";
 }
 
 // On a window of another shape the cameras show the 9:16 design with black bars; the

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev
   nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev libgles-dev libegl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libimgui-dev fonts-vlgothic)
 if [ "${1:-}" = "--window" ]; then
   packages+=(xvfb)
 fi

@@ -102,10 +102,12 @@ struct GlBackend::Impl {
         uint64_t version = 0;
         bool linear = true;
         int64_t lastUsed = 0;
+        size_t bytes = 0;
     };
     struct GpuTarget {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        int depthBytes = 0;  // per pixel
         std::weak_ptr<const RenderTexture> owner;
     };
     struct Surface {
@@ -262,6 +264,7 @@ struct GlBackend::Impl {
         GpuTarget t;
         t.width = rt.width();
         t.height = rt.height();
+        t.depthBytes = rt.depthBits() > 16 ? 4 : (rt.depthBits() > 0 ? 2 : 0);
         t.owner = rt.weak_from_this();
         glGenTextures(1, &t.color);
         glBindTexture(GL_TEXTURE_2D, t.color);
@@ -321,6 +324,7 @@ struct GlBackend::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         t.version = tex.version();
         t.linear = tex.filterLinear;
+        t.bytes = static_cast<size_t>(std::max(w, 1)) * static_cast<size_t>(std::max(h, 1)) * 4;
         return t.texture;
     }
 
@@ -604,6 +608,35 @@ bool GlBackend::ReadPixels(const RenderTexture* target, int x, int y, int width,
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return glGetError() == GL_NO_ERROR;
+}
+
+void GlBackend::BindSurface() {
+    Impl& g = *impl_;
+    g.BindFramebufferFor(nullptr);
+    glViewport(0, 0, g.surfaceWidth, g.surfaceHeight);
+    // Whatever is drawn now changes GL state behind the caches.
+    g.ResetStateCache();
+}
+
+GpuMemoryUse GlBackend::memoryUse() const {
+    const Impl& g = *impl_;
+    GpuMemoryUse use;
+    for (const auto& [id, t] : g.textures) {
+        ++use.textures;
+        use.textureBytes += t.bytes;
+    }
+    const auto targetBytes = [](int w, int h, int depthBytes) {
+        return static_cast<size_t>(w) * static_cast<size_t>(h) * (4 + static_cast<size_t>(depthBytes));
+    };
+    for (const auto& [id, t] : g.targets) {
+        ++use.renderTargets;
+        use.renderTargetBytes += targetBytes(t.width, t.height, t.depthBytes);
+    }
+    if (g.surface.offscreen) {
+        ++use.renderTargets;
+        use.renderTargetBytes += targetBytes(g.surface.width, g.surface.height, 3);
+    }
+    return use;
 }
 
 int GlBackend::drawCalls() const { return impl_->drawCalls; }

@@ -25,6 +25,8 @@ public:
     void EndFrame() override;
     bool ReadPixels(const RenderTexture* target, int x, int y, int width, int height,
                     std::vector<uint8_t>& rgba) override;
+    void BindSurface() override;
+    GpuMemoryUse memoryUse() const override;
     int drawCalls() const override;
     std::string description() const override;
 
