@@ -164,7 +164,14 @@ void DevOverlay::CollectWindowRects() {
     }
 }
 
-void DevOverlay::Render() { RunFrame(); }
+void DevOverlay::SetAwake(bool awake) {
+    awake_ = awake;
+    if (!awake) windowRects_.clear();
+}
+
+void DevOverlay::Render() {
+    if (awake_) RunFrame();
+}
 
 void DevOverlay::RunFrame() {
     gui_->MakeCurrent();

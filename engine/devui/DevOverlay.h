@@ -37,6 +37,11 @@ public:
     void RemovePanel(int id);
     size_t panelCount() const { return panels_.size(); }
 
+    // While asleep no overlay frame runs and no touch is claimed: tools with nothing
+    // on screen cost the game nothing. Awake from creation.
+    void SetAwake(bool awake);
+    bool awake() const { return awake_; }
+
     // Keyboard, text and wheel events of the window; the pointer comes through Input.
     void HandleSdlEvent(const SDL_Event& event);
 
@@ -59,6 +64,7 @@ private:
     int nextPanelId_ = 1;
     std::vector<Vector4> windowRects_;  // x, y, width, height; y from the top
     int64_t framesRun_ = 0;
+    bool awake_ = true;
 };
 
 }  // namespace eng

@@ -51,6 +51,9 @@ void DebugSystemControl::Update() {
     if (eng::Input::GetKeyDown(eng::KeyCode::F1)) ToggleMenu();
     TrackLongPress();
     if (m_bLogButtonPresses) HookButtons();
+    // Closed, with the corner tag gone, the overlay sleeps: a stage pays nothing for it.
+    if (eng::DevOverlay* overlay = eng::Engine::Current().FindSystem<eng::DevOverlay>())
+        overlay->SetAwake(m_bMenuOpen || m_bShowLog || m_bShowMemory || !m_bButtonTransparent);
 }
 
 void DebugSystemControl::SetMenuOpen(bool open) {

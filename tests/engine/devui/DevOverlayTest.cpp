@@ -73,6 +73,15 @@ TEST_F(DevOverlayTest, ATouchBegunElsewhereStaysTheGames) {
     EXPECT_EQ(presses, 0);
 }
 
+TEST_F(DevOverlayTest, AsleepItClaimsNothing) {
+    overlay->SetAwake(false);
+    const eng::Vector2 onButton(60, 1230);
+    EXPECT_FALSE(overlay->Covers(onButton));
+    eng::Input::InjectTouch(eng::TouchPhase::Began, onButton);
+    Step();
+    EXPECT_EQ(input().touchCount(), 1);
+}
+
 TEST_F(DevOverlayTest, RemovingThePanelFreesTheScreen) {
     EXPECT_EQ(overlay->panelCount(), 1u);
     overlay->RemovePanel(1);
