@@ -74,7 +74,7 @@ void DebugMenuView::DrawCornerTag(const DebugSystemControl& control) {
 }
 
 void DebugMenuView::DrawMenu(DebugSystemControl& control) {
-    PlaceWindow(0.03f, 0.06f, 0.94f, 0.62f);
+    PlaceWindow(0.03f, 0.04f, 0.94f, 0.46f);
     bool open = true;
     if (!ImGui::Begin("Debug menu", &open)) {
         ImGui::End();
@@ -141,7 +141,7 @@ void DebugMenuView::DrawMenu(DebugSystemControl& control) {
 }
 
 void DebugMenuView::DrawLogViewer(DebugSystemControl& control) {
-    PlaceWindow(0.03f, 0.55f, 0.94f, 0.4f);
+    PlaceWindow(0.03f, 0.52f, 0.94f, 0.44f);
     if (!ImGui::Begin("Log", &control.m_bShowLog)) {
         ImGui::End();
         return;
@@ -183,7 +183,7 @@ void DebugMenuView::DrawLogViewer(DebugSystemControl& control) {
 }
 
 void DebugMenuView::DrawMemory(DebugSystemControl& control) {
-    PlaceWindow(0.35f, 0.08f, 0.62f, 0.45f);
+    PlaceWindow(0.38f, 0.06f, 0.59f, 0.32f);
     if (!ImGui::Begin("Memory", &control.m_bShowMemory)) {
         ImGui::End();
         return;
