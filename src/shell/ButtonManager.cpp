@@ -1,5 +1,7 @@
 #include "src/shell/ButtonManager.h"
 
+#include <algorithm>
+
 void ButtonManager::ButtonLock(eng::GameObject* SetOnButtonObj) {
     if (ButtonLockFlag_) return;
     const std::vector<eng::Button*> found = gameObject()->GetComponentsInChildren<eng::Button>(false);
@@ -12,6 +14,21 @@ void ButtonManager::ButtonLock(eng::GameObject* SetOnButtonObj) {
         button->SetInteractable(false);
     }
     ButtonLockFlag_ = true;
+}
+
+void ButtonManager::LateUpdate() {
+    if (!ButtonLockFlag_) return;
+    // A button shown while the lock holds (a "no thanks" that appears on a timer) joins
+    // the lock before the next frame's touches can reach it, and gets back the state it
+    // was shown with.
+    for (eng::Button* button : gameObject()->GetComponentsInChildren<eng::Button>(false)) {
+        const bool known = std::any_of(ChildrenButtons_.begin(), ChildrenButtons_.end(),
+                                       [button](const eng::Ref<eng::Button>& ref) { return ref.Get() == button; });
+        if (known) continue;
+        ChildrenButtons_.emplace_back(button);
+        PastButtonInteractableList_.push_back(button->interactable());
+        button->SetInteractable(false);
+    }
 }
 
 void ButtonManager::ButtonUnLock() {

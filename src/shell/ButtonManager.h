@@ -6,8 +6,9 @@
 #include "engine/ui/Button.h"
 
 // Sits on the root of a group of buttons and switches every active one off for a
-// while, then gives each the state it had before. Locks do not nest: a lock while
-// locked is ignored, and the first unlock ends it whoever started it.
+// while, and any shown while the lock holds, then gives each the state it had before.
+// Locks do not nest: a lock while locked is ignored, and the first unlock ends it
+// whoever started it.
 class ButtonManager : public eng::Component {
 public:
     // The lock time every caller of the fixed-time lock uses.
@@ -32,6 +33,8 @@ public:
     // Locks now and unlocks after `second` seconds of game time; returns at once.
     void ButtonLockFixedTime(float second);
     eng::Routine ButtonLockRoutine(float second);
+
+    void LateUpdate() override;
 
 private:
     bool ButtonLockFlag_ = false;

@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(ButtonLockTest, LockRestoresEachButtonsOwnStateAndSkipsInactiveOnes) {
+TEST_F(ButtonLockTest, LockRestoresEachButtonsOwnStateAndCoversButtonsShownMeanwhile) {
     eng::GameObject* root = eng::GameObject::Create("Buttons");
     auto* manager = root->AddComponent<ButtonManager>();
     eng::Button* on = MakeButton("On", root->transform());
@@ -46,20 +46,23 @@ TEST_F(ButtonLockTest, LockRestoresEachButtonsOwnStateAndSkipsInactiveOnes) {
     EXPECT_EQ(manager->ChildrenButtons_.size(), 2u);
     EXPECT_EQ(manager->getOnButtonListId_(), 0);
     EXPECT_FALSE(on->interactable());
-    EXPECT_TRUE(hidden->interactable()) << "an inactive object's button is left alone";
+    EXPECT_TRUE(hidden->interactable()) << "a hidden button is left as it is";
 
-    // Shown meanwhile and switched off by hand: not the lock's, so not restored.
+    // Shown while the lock holds: locked within the frame, before any touch reaches it.
     hidden->gameObject()->SetActive(true);
-    hidden->SetInteractable(false);
+    Step();
+    EXPECT_FALSE(hidden->interactable());
     manager->ButtonLock();  // ignored while locked
-    EXPECT_EQ(manager->ChildrenButtons_.size(), 2u);
+    EXPECT_EQ(manager->ChildrenButtons_.size(), 3u);
 
     manager->ButtonUnLock();
     EXPECT_FALSE(manager->getButtonLockFlag_());
     EXPECT_EQ(manager->getOnButtonListId_(), -1);
     EXPECT_TRUE(on->interactable());
     EXPECT_FALSE(off->interactable()) << "off before the lock, off after it";
-    EXPECT_FALSE(hidden->interactable());
+    EXPECT_TRUE(hidden->interactable()) << "back to the state it was shown with";
+    Step();
+    EXPECT_EQ(manager->ChildrenButtons_.size(), 3u) << "nothing joins once unlocked";
 
     // The pressed button may be told to come back off.
     hidden->SetInteractable(true);

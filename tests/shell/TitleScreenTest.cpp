@@ -123,8 +123,12 @@ TEST_F(TitleScreenTest, ScreensSwitchOnlyForScenesTheTitleSceneHosts) {
     EXPECT_TRUE(ui.option->_Option_Menu_BG->activeSelf());
     EXPECT_EQ(StateOf(ui.option->_Animator.Get()), "In_Animation");
 
-    // Back: the scene is the title at once, the screen after the closing animation.
+    // The back button appeared under the lock the options button took: not yet.
     Step(20);
+    Tap(ui.backButton);
+    EXPECT_EQ(Scene(), eGameScene::OPTION);
+    // Back: the scene is the title at once, the screen after the closing animation.
+    Step(15);
     Tap(ui.backButton);
     EXPECT_EQ(Scene(), eGameScene::TITLE);
     EXPECT_FALSE(ui.common->_BackButtonParent->activeSelf());
