@@ -178,6 +178,11 @@ void ResultManager::ResultStart() {
         const size_t stageCount = stages ? stages->Rows().size() : 0;
         if (next > stageCount) next = 1;
         eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, next);
+        // The collected coins are the player's from here on, whatever becomes of the
+        // screen (offline at an ad, the app killed): stored with the counters in one
+        // flush. The multiplier and the box later add only what they give on top; the
+        // counter still counts them up in the flight.
+        if (GetCoin > 0) eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, TotalCoin() + GetCoin);
         eng::PlayerPrefs::Save();
 
         ShowAt(ResultObjectArray, 0, true);
@@ -279,9 +284,10 @@ eng::Routine ResultManager::RewardRoutine() {
     ResultEffect = {};
     GlobalFunctionManager::InternetConditionCheck();
     HideCommonOnPay();
+    const int collected = GetCoin;
     if (IsGetCoinRewarded) GetCoin = GetCoin == 0 ? kZeroCoinReward : GetCoin * MultipleNum;
     SetNumber(_DispCoinNumberImage, GetCoin);
-    AddTotalCoin(GetCoin);
+    if (GetCoin != collected) AddTotalCoin(GetCoin - collected);
     StartRoutine(DispGameFinButton());
 }
 
@@ -377,15 +383,12 @@ eng::Routine ResultManager::GetCoinRoutine(eng::Ref<eng::GameObject> start, int 
             attractor->transform()->SetPosition(SeenThrough(CoinEndNode.Get(), camera));
         co_await eng::WaitSeconds{1.0f};
     }
-    // Without a flight the coins still reach the counter, so nothing already paid
-    // into the total is taken back when the target is stored below.
+    // The flight only shows a payment: every coin was stored when it was paid, and
+    // the counter may still lag behind the store (the field's coins fly last), so its
+    // target is never written back over the stored total.
     if (_CounterAnimController)
         _CounterAnimController->TargetParam(_CounterAnimController->TargetParam() + coins);
     while (effect && effect->activeSelf()) co_await eng::NextFrame{};
-    if (_CounterAnimController) {
-        eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, _CounterAnimController->TargetParam());
-        eng::PlayerPrefs::Save();
-    }
 }
 
 void ResultManager::AutoAdvertisement() {
@@ -399,10 +402,37 @@ void ResultManager::AutoAdvertisement() {
         return;
     }
     eng::Log::Info("自動広告視聴");
-    ads->cbHandleOnInterstitialFailed = [](const std::string&, int) { LoadTitleScene(); };
-    ads->cbHandleOnInterstitialFailedToDisplay = [](const std::string&, int) { LoadTitleScene(); };
-    ads->cbHandleOnInterstitialDismissed = [](const std::string&) { LoadTitleScene(); };
+    // The manager reloads after every dismissal; a later load failure must not find
+    // these handlers and throw the player out of the next stage.
+    const auto ended = [] {
+        if (AdManager* manager = AdManager::Instance()) ClearInterstitialSlots(*manager);
+        LoadTitleScene();
+    };
+    ads->cbHandleOnInterstitialFailed = [ended](const std::string&, int) { ended(); };
+    ads->cbHandleOnInterstitialFailedToDisplay = [ended](const std::string&, int) { ended(); };
+    ads->cbHandleOnInterstitialDismissed = [ended](const std::string&) { ended(); };
+    filledInterstitialSlots_ = true;
     ads->ShowInterstitial();
+}
+
+void ResultManager::ClearInterstitialSlots(AdManager& ads) {
+    ads.cbHandleOnInterstitialFailed = nullptr;
+    ads.cbHandleOnInterstitialFailedToDisplay = nullptr;
+    ads.cbHandleOnInterstitialDismissed = nullptr;
+}
+
+void ResultManager::ClearRewardedSlots(AdManager& ads) {
+    ads.cbHandleOnRewardedAdReceivedReward = nullptr;
+    ads.cbHandleOnRewardedAdDismissed = nullptr;
+    ads.cbHandleOnRewardedAdFailed = nullptr;
+    ads.cbHandleOnRewardedAdFailedToDisplay = nullptr;
+}
+
+void ResultManager::OnDestroy() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    if (filledInterstitialSlots_) ClearInterstitialSlots(*ads);
+    if (filledRewardedSlots_) ClearRewardedSlots(*ads);
 }
 
 void ResultManager::TitleTransition() {
@@ -442,10 +472,21 @@ AdManager* ResultManager::RewardedAdManager() {
 
 void ResultManager::ShowRewardedAd(AdManager& ads, bool ResultManager::*earned,
                                    eng::Routine (ResultManager::*afterwards)()) {
+    // Closed, failed to load or failed to show: whichever comes first ends the ad, the
+    // reward counting only when it arrived. The flow then goes on and unlocks, so a
+    // failing ad never leaves the screen without a pressable button.
+    const auto ended = [this, afterwards] {
+        if (AdManager* manager = AdManager::Instance()) ClearRewardedSlots(*manager);
+        filledRewardedSlots_ = false;
+        StartRoutine((this->*afterwards)());
+    };
     ads.cbHandleOnRewardedAdReceivedReward = AdManager::WhileAlive(
         this, [this, earned](const std::string&, const eng::sdk::AdReward&) { this->*earned = true; });
-    ads.cbHandleOnRewardedAdDismissed = AdManager::WhileAlive(
-        this, [this, afterwards](const std::string&) { StartRoutine((this->*afterwards)()); });
+    ads.cbHandleOnRewardedAdDismissed = AdManager::WhileAlive(this, [ended](const std::string&) { ended(); });
+    ads.cbHandleOnRewardedAdFailed = AdManager::WhileAlive(this, [ended](const std::string&, int) { ended(); });
+    ads.cbHandleOnRewardedAdFailedToDisplay =
+        AdManager::WhileAlive(this, [ended](const std::string&, int) { ended(); });
+    filledRewardedSlots_ = true;
     ads.ShowRewarded();
 }
 

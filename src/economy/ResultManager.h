@@ -125,6 +125,9 @@ public:
     template <class K>
     static K DetermineFromDict(const std::vector<std::pair<K, float>>& dict, float r);
 
+    // Empties the ad slots this screen filled and that are still waiting.
+    void OnDestroy() override;
+
 private:
     // Takes the unopened surprise box off the screen, touches locked meanwhile.
     eng::Routine PutAwaySurpriseBox();
@@ -136,6 +139,8 @@ private:
     void ShowRewardedAd(AdManager& ads, bool ResultManager::*earned,
                         eng::Routine (ResultManager::*afterwards)());
     void ClearAdCallbacks();
+    static void ClearInterstitialSlots(AdManager& ads);
+    static void ClearRewardedSlots(AdManager& ads);
     bool IsRewardLoaded() const;
     void SetBoxTouchable(bool touchable);
     void Lock();
@@ -146,6 +151,9 @@ private:
     static void Show(const eng::Ref<eng::GameObject>& object, bool show);
     static void ShowAt(const std::vector<eng::Ref<eng::GameObject>>& list, int index, bool show);
     int Outcome() const { return static_cast<int>(WinLose_); }
+
+    bool filledInterstitialSlots_ = false;
+    bool filledRewardedSlots_ = false;
 };
 
 void LogDetermineFailure();

@@ -18,6 +18,7 @@
 #include "src/economy/ResultManager.h"
 #include "src/economy/ResultTables.h"
 #include "src/services/AdManager.h"
+#include "src/shell/ButtonManager.h"
 #include "src/shell/DispNumberImage.h"
 #include "src/shell/GameFlowManager.h"
 #include "src/shell/GlobalFunctionManager.h"
@@ -337,6 +338,152 @@ TEST_F(ResultTest, AFullTicketStockOffersTheLotteryOnlyWhenItsSceneExists) {
     EXPECT_EQ(finish(), std::pair(false, true));
 }
 
+// The coins the trains collected are the player's as soon as the results arrive: stored
+// in the flush that advances the stage, so neither a connection error at an ad (whose OK
+// reloads the title) nor a kill on the screen takes them away.
+TEST_F(ResultTest, TheCollectedCoinsArePaidWhenTheResultsArrive) {
+    test::TempDir dir;
+    const auto file = dir / "store.db";
+    auto persistent = std::make_unique<eng::KeyValueStore>(file);
+    eng::PlayerPrefs::SetStore(persistent.get());
+    eng::PlayerPrefs::SetInt("TOTAL_COIN", 100);
+    eng::PlayerPrefs::SetInt("STAGE_NUM", 2);
+    eng::PlayerPrefs::Save();
+    sdk->SetReady(AdFormat::Rewarded, true);
+    result->SurpriseProbability = 100;
+    Start(Outcome::eWIN, 7);
+    {
+        eng::KeyValueStore afterAKill(file);  // what a restart would read
+        EXPECT_EQ(afterAKill.GetInt("TOTAL_COIN"), 107);
+        EXPECT_EQ(afterAKill.GetInt("STAGE_NUM"), 3);
+    }
+    EXPECT_EQ(counter->TargetParam(), 100) << "the counter still counts them up in the flight";
+
+    // Offline at either ad: the connection error leads back to the title, nothing more
+    // is paid and nothing is taken back.
+    GlobalFunctionManager::SetReachabilityProbe([] { return eng::NetworkReachability::Status::NotReachable; });
+    Step(200);
+    for (void (ResultManager::*press)() : {&ResultManager::OnButtonReward, &ResultManager::OnButtonSurpriseBoxOpen}) {
+        const int loads = titleLoads;
+        (result->*press)();
+        Step(2);
+        EXPECT_EQ(titleLoads, loads + 1);
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 107);
+    }
+    eng::PlayerPrefs::SetStore(store.get());
+}
+
+// The box pays first, the field's coins fly last: no flight stores a counter that is
+// still behind the total.
+TEST_F(ResultTest, ABoxPrizeBeforeTheMultiplierAddsToTheCollectedCoins) {
+    eng::PlayerPrefs::SetInt("TOTAL_COIN", 100);
+    eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);  // a ticket prize pays coins instead
+    sdk->SetReady(AdFormat::Rewarded, true);
+    result->SurpriseProbability = 100;
+    Start(Outcome::eWIN, 7);
+    Step(200);
+    result->OnButtonSurpriseBoxOpen();
+    WatchRewarded(true);
+    Step(300);
+    const int box = eng::PlayerPrefs::GetInt("TOTAL_COIN") - 107;
+    EXPECT_GT(box, 0);
+    EXPECT_EQ(counter->TargetParam(), 100 + box);
+    result->OnButtonGameClearNoThanks();
+    Step(300);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 107 + box);
+    EXPECT_EQ(counter->TargetParam(), 107 + box);
+}
+
+// Once its interstitial has ended the screen lets go of the ad slots: the manager
+// reloads after every dismissal, and a later load failure must not reload the title in
+// the middle of the next stage.
+TEST_F(ResultTest, TheInterstitialsSlotsAreEmptiedOnceItHasEnded) {
+    for (const AdEventKind end : {AdEventKind::Hidden, AdEventKind::FailedToDisplay}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        sdk->SetReady(AdFormat::Interstitial, true);
+        GameManager::Instance()->GamePlayCount = 1;
+        eng::GameObject* screen = eng::GameObject::Create("Screen");
+        result = screen->AddComponent<ResultManager>();
+        result->ResultSetting(Outcome::eLOSE, 0);
+        result->ResultStart();
+        Step(3);
+        ASSERT_EQ(sdk->CountCalls("ShowAd Interstitial"), 1);
+        sdk->ClearCalls();
+        const int loads = titleLoads;
+        sdk->Fire(AdFormat::Interstitial, end, "d000000000000003", 1);
+        Step();
+        EXPECT_EQ(titleLoads, loads + 1);
+        EXPECT_FALSE(ads->cbHandleOnInterstitialDismissed);
+        EXPECT_FALSE(ads->cbHandleOnInterstitialFailed);
+        EXPECT_FALSE(ads->cbHandleOnInterstitialFailedToDisplay);
+        sdk->Fire(AdFormat::Interstitial, AdEventKind::LoadFailed, "d000000000000003", 204);
+        Step();
+        EXPECT_EQ(titleLoads, loads + 1);
+    }
+    // A screen that goes while its interstitial is still up empties the slots as well.
+    GameManager::Instance()->GamePlayCount = 1;
+    eng::GameObject* screen = eng::GameObject::Create("Leaving");
+    result = screen->AddComponent<ResultManager>();
+    result->ResultSetting(Outcome::eLOSE, 0);
+    result->ResultStart();
+    Step(3);
+    ASSERT_TRUE(ads->cbHandleOnInterstitialDismissed);
+    eng::Destroy(screen);
+    Step();
+    EXPECT_FALSE(ads->cbHandleOnInterstitialDismissed);
+    EXPECT_FALSE(ads->cbHandleOnInterstitialFailed);
+}
+
+// A rewarded ad that fails to load or to show counts as not watched: the multiplier pays
+// the coins as collected and leads on, the box closes empty, and the buttons unlock.
+TEST_F(ResultTest, ARewardedAdThatFailsLeadsOnAsNotRewardedAndUnlocks) {
+    eng::Button* other = nullptr;
+    auto screenWithLock = [&] {
+        eng::GameObject* screen = eng::GameObject::Create("Locked");
+        result = screen->AddComponent<ResultManager>();
+        counter = screen->AddComponent<CounterAnimController>();
+        result->_CounterAnimController = counter;
+        result->_ButtonManager = screen->AddComponent<ButtonManager>();
+        result->SurpriseObj = eng::GameObject::Create("Box", screen->transform());
+        result->SurpriseObj->SetActive(false);
+        other = eng::GameObject::Create("Other", screen->transform())->AddComponent<eng::Button>();
+        eng::GameObject* next = eng::GameObject::Create("Next", screen->transform());
+        next->SetActive(false);
+        result->NextButtonArray = {eng::Ref<eng::GameObject>(next)};
+        result->SurpriseProbability = 100;
+    };
+    for (const AdEventKind failure : {AdEventKind::FailedToDisplay, AdEventKind::LoadFailed}) {
+        for (const bool box : {false, true}) {
+            SCOPED_TRACE(std::string(box ? "box " : "multiplier ") + std::to_string(static_cast<int>(failure)));
+            eng::PlayerPrefs::SetInt("TOTAL_COIN", 0);
+            screenWithLock();
+            sdk->SetReady(AdFormat::Rewarded, true);
+            Start(Outcome::eWIN, 6);
+            Step(200);
+            if (box) {
+                result->OnButtonSurpriseBoxOpen();
+                EXPECT_FALSE(other->interactable()) << "locked while the ad is asked for";
+            } else {
+                result->OnButtonReward();
+            }
+            sdk->Fire(AdFormat::Rewarded, failure, "e000000000000004", 1);
+            Step(300);
+            EXPECT_TRUE(other->interactable());
+            EXPECT_FALSE(result->_ButtonManager->getButtonLockFlag_());
+            if (box) {
+                EXPECT_TRUE(result->SurpriseOpen);
+                EXPECT_FALSE(result->SurpriseObj->activeSelf());
+            } else {
+                EXPECT_TRUE(result->NextButtonArray[0]->activeSelf());
+                EXPECT_EQ(result->GetCoin, 6);
+            }
+            EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 6);
+            eng::Destroy(result->gameObject());
+            Step();
+        }
+    }
+}
+
 // A box table whose every draw is row 0, the ticket.
 class SurpriseTest : public ResultTest {
 protected:
@@ -368,7 +515,7 @@ TEST_F(SurpriseTest, TheTicketPrizeAddsATicket) {
     eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 2);
     OpenBox();
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 3);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 1) << "the field's coin, paid on arrival";
     EXPECT_TRUE(result->SurpriseOpen);
 }
 
@@ -376,8 +523,8 @@ TEST_F(SurpriseTest, WithAFullTicketStockTheTicketPrizePaysItsCoinsInstead) {
     eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);
     OpenBox();
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 3);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 40);
-    EXPECT_EQ(counter->TargetParam(), 40);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 41);
+    EXPECT_EQ(counter->TargetParam(), 40) << "the field's coin flies last";
 }
 
 TEST_F(SurpriseTest, ABoxAdClosedEarlyOpensNothing) {
@@ -391,7 +538,7 @@ TEST_F(SurpriseTest, ABoxAdClosedEarlyOpensNothing) {
     EXPECT_TRUE(result->SurpriseOpen);
     EXPECT_FALSE(result->SurpriseObj->activeSelf());
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 0);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 1);
 }
 
 TEST(ResultTablesTest, ShortOrRepeatingTablesAreRefused) {
@@ -408,6 +555,35 @@ TEST(ResultTablesTest, ShortOrRepeatingTablesAreRefused) {
     EXPECT_NE(error.find("repeats"), std::string::npos) << error;
     EXPECT_FALSE(SurpriseData::FromJson(table(R"({"CoinNum":2,"Probability":1})"), error));
     EXPECT_FALSE(SurpriseData::FromJson(table(R"({"CoinNum":"x","Probability":1})"), error));
+}
+
+}  // namespace
+
+namespace {
+
+// The ticket branch of the box waits for its animation; "no thanks" appears on its timer
+// meanwhile and must stay locked with the rest, or pressing it strands the box.
+TEST_F(SurpriseTest, NoThanksShownWhileTheBoxIsOpeningStaysLocked) {
+    eng::Transform* screen = result->transform();
+    result->_ButtonManager = result->gameObject()->AddComponent<ButtonManager>();
+    eng::Button* noThanks = eng::GameObject::Create("NoThanks", screen)->AddComponent<eng::Button>();
+    noThanks->gameObject()->SetActive(false);
+    result->NoThanksButtonArray = {eng::Ref<eng::GameObject>(noThanks->gameObject())};
+    sdk->SetReady(AdFormat::Rewarded, true);
+    result->SurpriseProbability = 100;
+    Start(Outcome::eWIN, 1);
+    Step(20);  // the clear effect has unlocked; "no thanks" is due 1 s later
+    ASSERT_FALSE(noThanks->gameObject()->activeSelf());
+    result->OnButtonSurpriseBoxOpen();
+    WatchRewarded(true);
+    int frames = 0;
+    while (!noThanks->gameObject()->activeSelf() && frames++ < 120) Step();
+    ASSERT_TRUE(noThanks->gameObject()->activeSelf());
+    ASSERT_FALSE(result->SurpriseOpen) << "the box is still opening";
+    EXPECT_FALSE(noThanks->interactable());
+    Step(120);
+    EXPECT_TRUE(result->SurpriseOpen);
+    EXPECT_TRUE(noThanks->interactable());
 }
 
 }  // namespace
