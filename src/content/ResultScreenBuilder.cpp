@@ -38,25 +38,6 @@ const Vector4 kDimmed{0.62f, 0.64f, 0.7f, 1};
 const Vector3 kCoinCameraPosition{0, -5000, 0};
 constexpr float kCanvasDistance = 10.0f;
 
-// Digits in a row that the layout keeps aligned as higher digits hide; the images are
-// created highest first, the display lists them ones first.
-DispNumberImage* Number(const std::string& name, eng::Transform* parent, int count, Vector2 digit,
-                        eng::TextAnchor align, Vector4 tint = kWhite) {
-    eng::GameObject* holder =
-        eng::UiBuilder::CreateElement(name, parent, Vector2(digit.x * static_cast<float>(count), digit.y));
-    auto* row = holder->AddComponent<eng::HorizontalLayoutGroup>();
-    row->SetChildAlignment(align);
-    row->SetChildForceExpand(false);
-    auto* number = holder->AddComponent<DispNumberImage>();
-    for (int d = 0; d <= 9; ++d) number->SpriteArray.push_back(Sprite("Image/Digits/" + std::to_string(d)));
-    number->DispNumObjList.resize(static_cast<size_t>(count));
-    for (int p = count - 1; p >= 0; --p) {
-        number->DispNumObjList[static_cast<size_t>(p)] =
-            Picture("Digit_" + std::to_string(p), holder->transform(), number->SpriteArray[0], digit, tint);
-    }
-    return number;
-}
-
 eng::GameObject* Node(const std::string& name, eng::Transform* parent, Vector2 at) {
     eng::GameObject* node = eng::UiBuilder::CreateElement(name, parent, Vector2(10, 10));
     Place(node, {0.5f, 0.5f}, {0.5f, 0.5f}, at);
@@ -95,7 +76,7 @@ void BuildCoinRow(eng::Transform* panel, ResultManager* result) {
     eng::GameObject* number = eng::UiBuilder::CreateElement("CoinImage", row->transform(), Vector2(10, 10));
     Place(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 0});
     DispNumberImage* digits =
-        Number("CoinNumber", row->transform(), 3, Vector2(66, 100), eng::TextAnchor::MiddleCenter);
+        DigitRow("CoinNumber", row->transform(), 3, Vector2(66, 100), eng::TextAnchor::MiddleCenter);
     eng::RectTransform::Of(digits->gameObject())->SetSizeDelta(Vector2(400, 120));
     digits->GetComponent<eng::HorizontalLayoutGroup>()->SetSpacing(6);
     eng::Image* coin =
@@ -116,10 +97,10 @@ eng::Button* BuildClaimButton(eng::Transform* panel, ResultManager* result) {
     eng::Image* sign = Picture("Sign", button->transform(), Sprite("Image/Digits/x"), Vector2(60, 90));
     Place(sign, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, 6});
     DispNumberImage* lit =
-        Number("Multiple", button->transform(), 2, Vector2(62, 94), eng::TextAnchor::MiddleLeft);
+        DigitRow("Multiple", button->transform(), 2, Vector2(62, 94), eng::TextAnchor::MiddleLeft);
     Place(lit, {0.5f, 0.5f}, {0, 0.5f}, {4, 6});
     DispNumberImage* dim =
-        Number("NonMultiple", button->transform(), 2, Vector2(62, 94), eng::TextAnchor::MiddleLeft, kDimmed);
+        DigitRow("NonMultiple", button->transform(), 2, Vector2(62, 94), eng::TextAnchor::MiddleLeft, kDimmed);
     Place(dim, {0.5f, 0.5f}, {0, 0.5f}, {4, 6});
 
     result->GetCoinButton = button;
@@ -162,7 +143,7 @@ eng::Button* BuildSurpriseBox(eng::Transform* panel, ResultManager* result) {
         ->rectTransform()
         ->SetAnchoredPosition(Vector2(-80, 0));
     DispNumberImage* number =
-        Number("CoinNumber", coins->transform(), 3, Vector2(48, 72), eng::TextAnchor::MiddleLeft);
+        DigitRow("CoinNumber", coins->transform(), 3, Vector2(48, 72), eng::TextAnchor::MiddleLeft);
     Place(number, {0.5f, 0.5f}, {0, 0.5f}, {-34, 0});
     coins->SetActive(false);
 
@@ -203,20 +184,10 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
 
     // Everything of the screen sits under one root, so it is one screen to switch.
     out.screen = eng::GameObject::Create("ResultScreen");
-    eng::GameObject* cameraObject = eng::GameObject::Create("CoinCamera", out.screen->transform());
-    cameraObject->transform()->SetPosition(kCoinCameraPosition);
-    out.coinCamera = cameraObject->AddComponent<eng::Camera>();
-    out.coinCamera->depth = 10;
-    out.coinCamera->clearFlags = eng::CameraClearFlags::DepthOnly;
-    out.coinCamera->cullingMask = 1 << GameLayers::Particle2D;
-    out.coinCamera->nearClipPlane = 0.1f;
-    out.coinCamera->farClipPlane = 50.0f;
-
-    out.canvas = eng::UiBuilder::CreateCanvas("ResultCanvas", eng::Canvas::RenderMode::ScreenSpaceCamera,
-                                              0.0f, out.screen->transform());
-    out.canvas->SetWorldCamera(out.coinCamera);
-    out.canvas->SetPlaneDistance(kCanvasDistance);
-    out.canvas->SetSortingOrder(kCanvasSortingOrder);
+    const EffectScreen effects = BuildEffectScreen(out.screen->transform(), "CoinCamera", "ResultCanvas",
+                                                   kCoinCameraPosition, kCanvasDistance, kCanvasSortingOrder);
+    out.coinCamera = effects.camera;
+    out.canvas = effects.canvas;
     // The whole window is dimmed; the screen keeps to the design box inside the safe
     // area, on the picture rather than on the bands beside it.
     out.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(

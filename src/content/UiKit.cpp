@@ -2,16 +2,19 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "src/common/GameLayers.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScratchItem.h"
 #include "src/shell/DispNumberImage.h"
@@ -86,6 +89,24 @@ Screen BuildScreen(const std::string& canvasName, int sortingOrder) {
     return screen;
 }
 
+EffectScreen BuildEffectScreen(eng::Transform* root, const std::string& cameraName, const std::string& canvasName,
+                               eng::Vector3 cameraPosition, float planeDistance, int sortingOrder) {
+    EffectScreen out;
+    eng::GameObject* cameraObject = eng::GameObject::Create(cameraName, root);
+    cameraObject->transform()->SetPosition(cameraPosition);
+    out.camera = cameraObject->AddComponent<eng::Camera>();
+    out.camera->depth = 10;
+    out.camera->clearFlags = eng::CameraClearFlags::DepthOnly;
+    out.camera->cullingMask = 1 << GameLayers::Particle2D;
+    out.camera->nearClipPlane = 0.1f;
+    out.camera->farClipPlane = 50.0f;
+    out.canvas = eng::UiBuilder::CreateCanvas(canvasName, eng::Canvas::RenderMode::ScreenSpaceCamera, 0.0f, root);
+    out.canvas->SetWorldCamera(out.camera);
+    out.canvas->SetPlaneDistance(planeDistance);
+    out.canvas->SetSortingOrder(sortingOrder);
+    return out;
+}
+
 DispNumberImage* BuildStageNumber(eng::Transform* parent, const StageNumberLook& look) {
     eng::Image* panel =
         eng::UiBuilder::CreateImage("StageNumber", parent, Sliced("Image/UI/panel_dark", 40), look.panel);
@@ -126,6 +147,23 @@ eng::Button* SquareButton(const std::string& name, eng::Transform* parent, const
                                                        Sliced("Image/UI/" + look, 40));
     if (!icon.empty()) Picture("Icon", button->transform(), Sprite(icon), eng::Vector2(size, size) * 0.74f);
     return button;
+}
+
+DispNumberImage* DigitRow(const std::string& name, eng::Transform* parent, int count, eng::Vector2 digit,
+                          eng::TextAnchor align, eng::Vector4 tint) {
+    eng::GameObject* holder =
+        eng::UiBuilder::CreateElement(name, parent, eng::Vector2(digit.x * static_cast<float>(count), digit.y));
+    auto* row = holder->AddComponent<eng::HorizontalLayoutGroup>();
+    row->SetChildAlignment(align);
+    row->SetChildForceExpand(false);
+    auto* number = holder->AddComponent<DispNumberImage>();
+    for (int d = 0; d <= 9; ++d) number->SpriteArray.push_back(Sprite("Image/Digits/" + std::to_string(d)));
+    number->DispNumObjList.resize(static_cast<size_t>(count));
+    for (int p = count - 1; p >= 0; --p) {
+        number->DispNumObjList[static_cast<size_t>(p)] =
+            Picture("Digit_" + std::to_string(p), holder->transform(), number->SpriteArray[0], digit, tint);
+    }
+    return number;
 }
 
 CounterAnimController* BuildCoinCounter(eng::Transform* parent) {

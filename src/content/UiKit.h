@@ -10,6 +10,7 @@ namespace eng {
 class Animator;
 class Canvas;
 class Button;
+class Camera;
 class Component;
 class GameObject;
 class Image;
@@ -59,6 +60,16 @@ struct Screen {
 };
 Screen BuildScreen(const std::string& canvasName, int sortingOrder);
 
+// A screen whose particle effects draw over it: under `root`, a camera that sees only
+// the "Particle2D" layer, standing at `cameraPosition` (far from the board so the main
+// camera never sees the effects), and a canvas drawn through it at `planeDistance`.
+struct EffectScreen {
+    eng::Camera* camera = nullptr;
+    eng::Canvas* canvas = nullptr;
+};
+EffectScreen BuildEffectScreen(eng::Transform* root, const std::string& cameraName, const std::string& canvasName,
+                               eng::Vector3 cameraPosition, float planeDistance, int sortingOrder);
+
 // Sizes of a "STAGE nnn" panel: three digit images laid out right to left, ones first.
 struct StageNumberLook {
     eng::Vector2 panel;
@@ -78,6 +89,10 @@ eng::Button* TextButton(const std::string& name, eng::Transform* parent, const s
 // A square button of "Image/UI/<look>" showing the sprite `icon` (none when empty).
 eng::Button* SquareButton(const std::string& name, eng::Transform* parent, const std::string& look,
                           const std::string& icon, float size);
+// Digits in a row that a layout keeps aligned as higher digits hide: `count` digit
+// images of size `digit`, created highest first, listed ones first by the display.
+DispNumberImage* DigitRow(const std::string& name, eng::Transform* parent, int count, eng::Vector2 digit,
+                          eng::TextAnchor align, eng::Vector4 tint = kWhite);
 // The coin total panel at the top left of `parent`.
 CounterAnimController* BuildCoinCounter(eng::Transform* parent);
 // The three ticket slots at the top right of `parent`.

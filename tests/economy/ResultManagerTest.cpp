@@ -131,18 +131,7 @@ protected:
         display->Digit = 3;
         return display;
     }
-    static int Shown(const DispNumberImage* display) {
-        int value = 0;
-        int power = 1;
-        for (const auto& image : display->DispNumObjList) {
-            if (!image->gameObject()->activeSelf()) break;
-            for (int d = 0; d < 10; ++d) {
-                if (image->sprite() == display->SpriteArray[static_cast<size_t>(d)]) value += d * power;
-            }
-            power *= 10;
-        }
-        return value;
-    }
+    static int Shown(const DispNumberImage* display) { return economy_test::ShownNumber(display); }
 
     void Start(Outcome outcome, int coins) {
         counter->Setup(eng::PlayerPrefs::GetInt("TOTAL_COIN", 0), true, CounterAnimController::ECOLOR::WHITE);

@@ -10,7 +10,7 @@ const std::vector<SpriteRecipe>& SpriteBank::All() {
     static const std::vector<SpriteRecipe> sprites = [] {
         std::vector<SpriteRecipe> all;
         for (auto group : {recipes::UiSprites, recipes::DigitSprites, recipes::IconSprites,
-                           recipes::ParticleSprites, recipes::SkinSprites}) {
+                           recipes::ParticleSprites}) {
             std::vector<SpriteRecipe> part = group();
             all.insert(all.end(), part.begin(), part.end());
         }

@@ -10,6 +10,5 @@ std::vector<SpriteRecipe> UiSprites();
 std::vector<SpriteRecipe> DigitSprites();
 std::vector<SpriteRecipe> IconSprites();
 std::vector<SpriteRecipe> ParticleSprites();
-std::vector<SpriteRecipe> SkinSprites();
 
 }  // namespace assetgen::recipes

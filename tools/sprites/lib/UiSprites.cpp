@@ -69,6 +69,11 @@ std::vector<SpriteRecipe> UiSprites() {
         {"UI/panel_dark.png", 256, 256, "translucent dark panel for labels over the game", [](Canvas& c) {
              DrawPanel(c, {0x1c1e30, 0.6f, 0, false});
          }});
+    out.push_back({"UI/tile_locked.png", 256, 256, "shop tile of a skin not owned yet: slate, for a black silhouette", [](Canvas& c) {
+                       DrawPanel(c, {0x6a7499, 1.0f, 0x2c3252, true});
+                   }});
+    out.push_back({"UI/tile_selected.png", 256, 256, "shop tile of the skin in use: warm yellow, orange border",
+                   [](Canvas& c) { DrawPanel(c, {0xfff0b3, 1.0f, 0xf08a10, true}); }});
     out.push_back({"UI/panel_title.png", 256, 96, "title ribbon for window headers, orange", [](Canvas& c) {
                        style::Button(c, {0xffc766, 0xff9a1f, 0xd0700a, 0x8f4b05}, 4.0f, 28.0f);
                    }});
