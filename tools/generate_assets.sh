@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds the asset generators and rewrites their outputs: assets/Audio/SE/*.wav,
-# assets/Image/**.png and assets/Image/README.md. The outputs are committed; never
+# assets/Image/**.png, assets/Image/README.md and the shop's skin pictures
+# assets/Image/skin_chara_*.png, drawn from the lead models by `stagetool skins`. The outputs are committed; never
 # edit them by hand, change the generator and rerun this.
 # BUILD_DIR may be set to build elsewhere (default: build-tools in the repository).
 set -euo pipefail
@@ -8,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${BUILD_DIR:-$root/build-tools}"
 
 cmake -S "$root" -B "$build_dir" -G Ninja >/dev/null
-cmake --build "$build_dir" --target sfxgen spritegen
+cmake --build "$build_dir" --target sfxgen spritegen stagetool
 
 # Files the generators no longer write must not linger. Sprites are removed by the
 # list of the previous run, so images from elsewhere under assets/Image stay.
@@ -22,6 +23,8 @@ fi
 
 "$build_dir/bin/sfxgen" "$root/assets" >/dev/null
 "$build_dir/bin/spritegen" "$root/assets" >/dev/null
+rm -f "$root"/assets/Image/skin_chara_*.png
+"$build_dir/bin/stagetool" skins --assets "$root/assets" "$root/assets/Image"
 mkdir -p "$root/assets/Audio/BGM"
 touch "$root/assets/Audio/BGM/.gitkeep"
 

@@ -22,6 +22,7 @@ constexpr Subcommand kSubcommands[] = {
     {"render", "render [--assets DIR] [--scale PX] StageNN OUT.png   draw a stage from above", Render},
     {"solve", "solve [--assets DIR] StageNN   find lines that clear a stage (JSON on stdout)", Solve},
     {"play", "play [--assets DIR] [--events] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
+    {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},
     {"contrast", "contrast [--assets DIR] [--save DIR] [--all | StageNN...]   how the board's pieces stand out (3:1 at least)", Contrast},
 };
 

@@ -28,6 +28,7 @@ int Validate(const Invocation& invocation);
 int Render(const Invocation& invocation);
 int Solve(const Invocation& invocation);
 int Play(const Invocation& invocation);
+int Skins(const Invocation& invocation);
 int Contrast(const Invocation& invocation);
 
 }  // namespace stagetool

@@ -110,3 +110,8 @@ void ScrollRectControl::StopSlide() {
     _SlideFlag = false;
     StopMovement();
 }
+
+void ScrollRectControl::SlideToPage(int page) {
+    SetPageTargetPos(page);
+    _SlideFlag = true;
+}

@@ -31,6 +31,8 @@ public:
 
     // Aims the slide at the page, kept within the pages.
     void SetPageTargetPos(int page);
+    // Aims at the page and slides there.
+    void SlideToPage(int page);
     // Ends a slide or glide under way, so that the strip stays where code puts it.
     void StopSlide();
     // The page whose position is nearest to the normalised x.
