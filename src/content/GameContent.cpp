@@ -6,6 +6,7 @@
 #include "src/content/MainGameBuilder.h"
 #include "src/content/ParticleTemplates.h"
 #include "src/content/ResultScreenBuilder.h"
+#include "src/content/ScratchSceneBuilder.h"
 #include "src/content/SkinSelectScreenBuilder.h"
 #include "src/content/SystemTemplates.h"
 #include "src/content/TitleScreenBuilder.h"
@@ -30,4 +31,5 @@ void RegisterGameContent(eng::Engine& engine) {
         SkinSelectScreenBuilder::Build(ui.flow, game.game ? game.game->_SkinSelectManager.Get() : nullptr);
         TitleScreenBuilder::HideButtonsWithoutScreens(ui);
     });
+    engine.RegisterScene(ScratchSceneBuilder::kSceneName, [] { ScratchSceneBuilder::Build(); });
 }

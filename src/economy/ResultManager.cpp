@@ -12,6 +12,7 @@
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/GameManager.h"
 #include "src/economy/ResultTables.h"
+#include "src/economy/ScratchContentData.h"
 #include "src/economy/ScratchItem.h"
 #include "src/media/AudioManager.h"
 #include "src/media/ParticleAttractor.h"
@@ -51,11 +52,13 @@ eng::Routine WaitEnd(eng::Ref<eng::Animator> animator, std::string state) {
 int TotalCoin() { return eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_TOTAL_COIN, 0); }
 int Tickets() { return eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_SCRATCHITEM, 0); }
 
-// Until the lottery is built a full ticket stock leads on to the next stage, so that a
-// player who holds three tickets is never left on the results screen.
+// The lottery is offered only when its scene exists and its prize table loads; a
+// broken table would give a card that cannot be filled, so the player goes on instead.
 bool ScratchSceneExists() {
     eng::Engine* engine = eng::Engine::TryCurrent();
-    return engine && engine->HasScene(GameFlowManager::SceneNameOf(GameFlowManager::eGameScene::SCRATCH));
+    if (!engine || !engine->HasScene(GameFlowManager::SceneNameOf(GameFlowManager::eGameScene::SCRATCH)))
+        return false;
+    return ScratchContentData::GetInstance(ScratchContentData::cSCRIPTABLE_OBJECT_NAME) != nullptr;
 }
 
 void AddTotalCoin(int coins) {

@@ -98,6 +98,30 @@ std::vector<SpriteRecipe> UiSprites() {
                        c.Fill(box, style::Ink(0.45f));
                        c.Fill(Move(Grow(box, -6.0f), {0.0f, 3.0f}), glm::vec4(0, 0, 0, 0.25f), 3.0f);
                    }});
+    // One band of the scratch-off coating; a card panel stacks three, wiped one after another.
+    const auto coat = [](Canvas& c, bool star) {
+        const float w = static_cast<float>(c.Width());
+        const float h = static_cast<float>(c.Height());
+        c.Fill(Box({w * 0.5f, h * 0.5f}, {w * 0.5f, h * 0.5f}, 0),
+               paint::Vertical(0, paint::Rgb(0xd9dde4), h, paint::Rgb(0xa9b0bd)));
+        std::vector<Shape> hatch;
+        for (float x = -h; x < w + h; x += 18.0f) hatch.push_back(Segment({x, h + 4}, {x + h, -4}, 1.6f));
+        c.Fill(Union(std::move(hatch)), glm::vec4(1, 1, 1, 0.28f));
+        for (int i = 0; i < 7; ++i) {
+            const float x = 18.0f + 37.0f * static_cast<float>(i);
+            const float y = (i % 2 == 0 ? 0.3f : 0.7f) * h;
+            c.Fill(Star({x, y}, 4, 6.0f, 2.0f, 0), glm::vec4(1, 1, 1, 0.7f));
+        }
+        if (star) {
+            const glm::vec2 centre(w * 0.5f, h * 0.5f);
+            c.Fill(Circle(centre, h * 0.42f), paint::Rgb(0x8d95a4));
+            c.Fill(Star(centre, 5, h * 0.34f, h * 0.15f, -90.0f), paint::Rgb(0xfff1b8));
+        }
+    };
+    out.push_back({"UI/scratch_coat.png", 256, 86, "scratch-off coating band: silver with a hatch and glints",
+                   [coat](Canvas& c) { coat(c, false); }});
+    out.push_back({"UI/scratch_coat_star.png", 256, 86, "scratch-off coating band with a star in the middle",
+                   [coat](Canvas& c) { coat(c, true); }});
     return out;
 }
 
