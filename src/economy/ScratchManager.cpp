@@ -76,7 +76,8 @@ void ScratchManager::Start() {
     }
     m_cButtonExclusive = gameObject()->GetComponent<ButtonExclusiveProcessing>();
 
-    m_soScratchContentData = ScratchContentData::GetInstance(ScratchContentData::cSCRIPTABLE_OBJECT_NAME);
+    if (!m_soScratchContentData)
+        m_soScratchContentData = ScratchContentData::GetInstance(ScratchContentData::cSCRIPTABLE_OBJECT_NAME);
     m_selectSkinIndex = 0;
     m_selectSprite.reset();
     const std::vector<int> unowned = UnownedSkins();
@@ -147,6 +148,7 @@ void ScratchManager::Start() {
 
     // Without prizes the card cannot be played; the way out is all that is left.
     if (!m_soScratchContentData) {
+        SetAllPanelsLock(true);
         if (m_cScratchItem) m_cScratchItem->gameObject()->SetActive(false);
         Show(m_oNextButton, true);
     }

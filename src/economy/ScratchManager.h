@@ -104,6 +104,9 @@ public:
     bool IsRewarded() const { return m_bIsRewarded; }
     bool IsGenerateSkin() const { return m_bIsGenerateSkin; }
     bool HasContent() const { return m_soScratchContentData != nullptr; }
+    // The prize table to draw from (not owned); the first frame loads the shipped one
+    // when none was given.
+    void SetContent(const ScratchContentData* table) { m_soScratchContentData = table; }
 
     // ---- buttons and the scene's animations ----
     void OnPushScrapeScratch(const std::string& panelName);

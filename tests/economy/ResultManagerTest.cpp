@@ -17,6 +17,7 @@
 #include "src/economy/GameManager.h"
 #include "src/economy/ResultManager.h"
 #include "src/economy/ResultTables.h"
+#include "src/economy/ScratchContentData.h"
 #include "src/services/AdManager.h"
 #include "src/shell/ButtonManager.h"
 #include "src/shell/DispNumberImage.h"
@@ -471,6 +472,36 @@ TEST_F(ResultTest, ARewardedAdThatFailsLeadsOnAsNotRewardedAndUnlocks) {
             Step();
         }
     }
+}
+
+// A prize table that cannot fill a card keeps the lottery off, scene or not.
+TEST_F(ResultTest, ABrokenPrizeTableKeepsTheLotteryOff) {
+    test::TempDir assets;
+    std::filesystem::create_directories(assets / "Tables");
+    std::filesystem::copy_file(economy_test::ShippedAssets() / "Tables" / "StageDataConfig.json",
+                               assets / "Tables" / "StageDataConfig.json");
+    assets.Write("Tables/ScratchContentData.json",
+                 R"({"sheets":[{"list":[{"Item_No":1,"Item_Type":0,"AddParam":9,"Max":1,"Rate":0},)"
+                 R"({"Item_No":2,"Item_Type":0,"AddParam":5,"Max":3,"Rate":1}]}]})");
+    UseAssets(assets.Path());
+    ResetTables();
+    ScratchContentData::ResetForTests();
+    engine->RegisterScene("ScratchScene", [] {});
+    eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);
+    eng::GameObject* next = eng::GameObject::Create("Next");
+    eng::GameObject* scratch = eng::GameObject::Create("Scratch");
+    next->SetActive(false);
+    scratch->SetActive(false);
+    result->NextButtonArray = {eng::Ref<eng::GameObject>(next)};
+    result->_ScratchButton = scratch;
+    Start(Outcome::eWIN, 2);
+    Step(200);
+    result->OnButtonGameClearNoThanks();
+    Step(200);
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_FALSE(scratch->activeSelf());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "allow 3 panels"));
+    ScratchContentData::ResetForTests();
 }
 
 // A box table whose every draw is row 0, the ticket.
