@@ -409,7 +409,7 @@ TEST_F(ScratchSceneTest, TheOddsWindowListsEveryPrizeWithItsChance) {
             << text;
     }
     EXPECT_NE(text.find("+10 coins: 30.0%"), std::string::npos) << text;
-    EXPECT_NE(text.find("2nd to 6th: 15.0%"), std::string::npos) << text;
+    EXPECT_NE(text.find("2nd to 6th: 20.0%"), std::string::npos) << text;
     Tap(ButtonNamed("OddsCloseButton"));
     EXPECT_FALSE(Manager()->m_oOddsWindow->activeSelf());
 }
