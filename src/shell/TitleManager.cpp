@@ -57,6 +57,12 @@ std::string TitleManager::eTitleAnimTypeName(eTitleAnimType type) {
 }
 
 void TitleManager::Start() {
+    // Results, a loss and the lottery come back by reloading this scene, which then
+    // shows its title screen; the flow manager outlives scenes and would otherwise go
+    // on reporting where the player came from (and keep the back key dead).
+    GameFlowManager* flow = GameFlowManager::Instance();
+    if (flow && _TitleSceneFlowManager && _TitleSceneFlowManager->IsScreenShown(eGameScene::TITLE))
+        flow->CurrentGameScene(eGameScene::TITLE);
     SetupCoinCounter();
     if (_DispStageNumberImage)
         _DispStageNumberImage->DispCountDown(

@@ -10,6 +10,14 @@ TitleSceneFlowManager* TitleSceneFlowManager::Find() {
     return object ? object->GetComponent<TitleSceneFlowManager>() : nullptr;
 }
 
+bool TitleSceneFlowManager::IsScreenShown(eGameScene SceneType) const {
+    for (const ScreenInfo& info : _ScreenInfoList) {
+        if (info._ScreenType == SceneType && info._ScreenParent && info._ScreenParent->activeInHierarchy())
+            return true;
+    }
+    return false;
+}
+
 void TitleSceneFlowManager::SelectSceneSettingActive(eGameScene SceneType) {
     for (const ScreenInfo& info : _ScreenInfoList) {
         if (!info._ScreenParent) continue;

@@ -55,6 +55,8 @@ public:
     TitleManager* getTitleManager() const { return _TitleManager.Get(); }
     OptionManager* getOptionManager() const { return _OptionManager.Get(); }
 
+    // True when a root listed for `SceneType` is shown.
+    bool IsScreenShown(GameFlowManager::eGameScene SceneType) const;
     // Activates the roots of `SceneType`, deactivates every other listed root.
     void SelectSceneSettingActive(GameFlowManager::eGameScene SceneType);
     // Makes `typeNum` the current logical scene and shows it.

@@ -280,6 +280,27 @@ TEST_F(TitleScreenTest, TheBackKeyAsksToQuitOnceAtATime) {
     EXPECT_EQ(app->QuitRequests(), 1);
 }
 
+// Every way back from a stage's results reloads the title scene: it is the title again,
+// and the back key asks to quit.
+TEST_F(TitleScreenTest, AReloadedTitleSceneIsTheTitleAndHearsTheBackKey) {
+    StartTitle();
+    for (const eGameScene from : {eGameScene::RESULT, eGameScene::MAIN_GAME, eGameScene::SCRATCH}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        GameFlowManager::Instance()->CurrentGameScene(from);
+        engine->LoadScene("TitleScene");
+        Step(2);
+        EXPECT_EQ(Scene(), eGameScene::TITLE);
+        Step(60);
+        eng::Input::InjectKey(eng::KeyCode::Escape);
+        Step();
+        EXPECT_EQ(Windows().CreateStorageWindowList().size(), 1u);
+        Window::WindowBase* window = OpenWindow();
+        ASSERT_NE(window, nullptr);
+        Tap(FindButton(window->gameObject(), "NoButton"));
+        StepUntil([this] { return Windows().CreateStorageWindowList().empty(); });
+    }
+}
+
 TEST_F(TitleScreenTest, TheBackKeyIsIgnoredAwayFromTheTitle) {
     StartTitle();
     Step(60);
