@@ -1,6 +1,8 @@
 #include "src/media/VibrationManager.h"
 
 #include "engine/platform/Vibration.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/media/VibrationButton.h"
 
 eng::Ref<VibrationManager> VibrationManager::Instance_;
 std::weak_ptr<eng::VibrationBackend> VibrationManager::vibrator;
@@ -18,6 +20,13 @@ VibrationManager* VibrationManager::Instance() {
     eng::GameObject* object = eng::GameObject::Create("VibrationManager");
     Instance_ = object->AddComponent<VibrationManager>();
     return Instance_.Get();
+}
+
+void VibrationManager::Awake() {
+    const std::string stored = eng::PlayerPrefs::GetString(VibrationButton::cSAVEDFATA_NAME_VIBRATION, "true");
+    // Any other text leaves the default, as the options' switch does.
+    if (stored == "false") VibrationFlag_ = false;
+    if (stored == "true") VibrationFlag_ = true;
 }
 
 void VibrationManager::Start() { vibrator = eng::Vibration::Backend(); }

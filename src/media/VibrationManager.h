@@ -27,6 +27,9 @@ public:
     // Set directly by VibrationButton.
     bool VibrationFlag_ = true;
 
+    // Takes the stored switch ("Vibration_State"), so a choice made in an earlier
+    // session or scene holds before the options screen is ever opened.
+    void Awake() override;
     void Start() override;
     void CallNativeVibration(eVIBRATION_LONG VibrationLong);
     void SetVibrationFlagOnOff(bool flag) { VibrationFlag_ = flag; }

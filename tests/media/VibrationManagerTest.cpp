@@ -50,6 +50,27 @@ protected:
     eng::GameObject* off = nullptr;
 };
 
+// Every scene makes its own manager: each must take the stored switch at once, not only
+// once the options screen has been opened.
+TEST_F(VibrationManagerTest, ANewManagerTakesTheStoredSwitch) {
+    const struct {
+        const char* stored;  // null: nothing stored
+        bool vibrates;
+    } cases[] = {{"false", false}, {"true", true}, {nullptr, true}, {"maybe", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored) eng::PlayerPrefs::SetString("Vibration_State", c.stored);
+        else eng::PlayerPrefs::DeleteKey("Vibration_State");
+        device->Clear();
+        VibrationManager* manager = ReadyManager();
+        EXPECT_EQ(manager->getVibrationFlag_(), c.vibrates);
+        manager->CallNativeVibration(Long::SHOOT);
+        EXPECT_EQ(device->Requests().size(), c.vibrates ? 1u : 0u);
+        eng::Destroy(manager->gameObject());
+        Step();
+    }
+}
+
 TEST_F(VibrationManagerTest, LengthsAndTheEmptyVibratorBeforeTheFirstFrame) {
     VibrationManager* manager = VibrationManager::Instance();
     EXPECT_EQ(manager->gameObject()->name(), "VibrationManager");
