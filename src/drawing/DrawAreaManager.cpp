@@ -314,7 +314,14 @@ bool DrawAreaManager::IsTouchDrawArea() const {
     const InputManager* input = InputManager::Instance();
     if (!input || !input->IsTouch()) return false;
     eng::RaycastHit hit;
-    return RayHit(hit) && GetDrawArea(hit.collider) != nullptr;
+    if (!RayHit(hit)) return false;
+    // The area's face itself: its wider margin only helps a line find an edge anchor,
+    // and a finger over the fixed tile beside it may still fast-forward.
+    for (const auto& ref : m_cDrawAreas) {
+        const DrawArea* area = ref.Get();
+        if (area && hit.collider && hit.collider == area->m_cHitCollider.Get()) return true;
+    }
+    return false;
 }
 
 void DrawAreaManager::Reset() {

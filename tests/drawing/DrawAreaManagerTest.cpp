@@ -182,6 +182,18 @@ TEST_F(DrawAreaManagerTest, TouchOnADrawAreaIsToldApartFromOtherTiles) {
     EXPECT_FALSE(manager->IsTouchDrawArea());
     Touch(TouchPhase::Ended, board->GetData(4, 1)->transform()->position());
     EXPECT_FALSE(manager->IsTouchDrawArea());
+
+    // Only the area's own face counts: a finger on the fixed track beside it is not on
+    // the area, even within the margin that helps a line find an edge anchor.
+    const struct {
+        float east;  // from the area's centre; its edge is at 5, the next tile's at 15
+        bool onArea;
+    } cases[] = {{0, true}, {4.5f, true}, {5.5f, false}, {6.5f, false}, {9, false}};
+    for (const auto& c : cases) {
+        Touch(TouchPhase::Began, second->transform()->position() + Vector3(c.east, 0, 0));
+        EXPECT_EQ(manager->IsTouchDrawArea(), c.onArea) << c.east;
+        Touch(TouchPhase::Ended, second->transform()->position() + Vector3(c.east, 0, 0));
+    }
 }
 
 // Anchors facing a blank tile, a track that turns away or the board's edge hide
