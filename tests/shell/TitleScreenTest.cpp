@@ -45,6 +45,12 @@ protected:
         });
         return window && window->getIsWaiting_() ? window : nullptr;
     }
+    // Presses the named button of the window that waits for an answer.
+    void Answer(const char* button) {
+        Window::WindowBase* window = OpenWindow();
+        ASSERT_NE(window, nullptr);
+        Tap(FindButton(window->gameObject(), button));
+    }
     static eGameScene Scene() { return GameFlowManager::Instance()->CurrentGameScene(); }
     static std::string StateOf(eng::Animator* animator) {
         return animator->GetCurrentAnimatorStateInfo(0).name;
@@ -265,18 +271,14 @@ TEST_F(TitleScreenTest, TheBackKeyAsksToQuitOnceAtATime) {
     eng::Input::InjectKey(eng::KeyCode::Escape);
     Step();
     EXPECT_EQ(Windows().CreateStorageWindowList().size(), 1u);
-    Window::WindowBase* window = OpenWindow();
-    ASSERT_NE(window, nullptr);
-    Tap(FindButton(window->gameObject(), "NoButton"));
+    Answer("NoButton");
     EXPECT_FALSE(ui.title->DispGameQuitFlag());
     StepUntil([this] { return Windows().CreateStorageWindowList().empty(); });
     EXPECT_EQ(app->QuitRequests(), 0);
 
     eng::Input::InjectKey(eng::KeyCode::Escape);
     Step();
-    window = OpenWindow();
-    ASSERT_NE(window, nullptr);
-    Tap(FindButton(window->gameObject(), "YesButton"));
+    Answer("YesButton");
     EXPECT_EQ(app->QuitRequests(), 1);
 }
 
@@ -294,9 +296,7 @@ TEST_F(TitleScreenTest, AReloadedTitleSceneIsTheTitleAndHearsTheBackKey) {
         eng::Input::InjectKey(eng::KeyCode::Escape);
         Step();
         EXPECT_EQ(Windows().CreateStorageWindowList().size(), 1u);
-        Window::WindowBase* window = OpenWindow();
-        ASSERT_NE(window, nullptr);
-        Tap(FindButton(window->gameObject(), "NoButton"));
+        Answer("NoButton");
         StepUntil([this] { return Windows().CreateStorageWindowList().empty(); });
     }
 }
