@@ -62,11 +62,12 @@ DevOverlay::DevOverlay(Engine& engine) : System(engine), gui_(std::make_unique<G
     MapKeys(io);
     ImGui::StyleColorsDark();
     ImGui::SetCurrentContext(previous);
-    engine.GetSystem<InputSystem>().SetTouchClaimant([this](Vector2 point) { return Covers(point); });
+    engine.GetSystem<InputSystem>().SetTouchClaimant(
+        [this, alive = std::weak_ptr<bool>(alive_)](Vector2 point) { return !alive.expired() && Covers(point); });
 }
 
 DevOverlay::~DevOverlay() {
-    if (InputSystem* input = engine().FindSystem<InputSystem>()) input->SetTouchClaimant({});
+    alive_.reset();
     gui_->MakeCurrent();
     if (gui_->glReady) imgui_gl::Shutdown();
     ImGui::DestroyContext(gui_->context);

@@ -60,6 +60,9 @@ private:
     void CollectWindowRects();
 
     std::unique_ptr<Gui> gui_;
+    // The input system may outlive the overlay (or go first, as the engine tears its
+    // systems down): its claimant only asks while this token lives.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::map<int, std::function<void()>> panels_;
     int nextPanelId_ = 1;
     std::vector<Vector4> windowRects_;  // x, y, width, height; y from the top
