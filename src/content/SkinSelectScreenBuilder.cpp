@@ -21,6 +21,7 @@
 #include "src/common/GameLayers.h"
 #include "src/content/UiKit.h"
 #include "src/economy/CounterAnimController.h"
+#include "src/economy/ScrollPageMarkers.h"
 #include "src/economy/ScrollRectControl.h"
 #include "src/economy/SelectSkinData.h"
 #include "src/economy/SkinPanel.h"
@@ -209,6 +210,7 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
         Place(dot, {0, 0.5f}, {0.5f, 0.5f}, {18.0f + 36.0f * static_cast<float>(p), 0});
     }
     scroll->_ContentListObj = dots;
+    dots->AddComponent<ScrollPageMarkers>()->_ScrollRectControl = scroll;
     out.scroll = scroll;
 
     // ---- buying ------------------------------------------------------------------------

@@ -190,6 +190,8 @@ void SkinSelectManager::InstallAdHandlers() {
         AdManager::WhileAlive(this, [this](const std::string& unit) { Dismissed(unit); });
     ads->cbHandleOnRewardedAdReceivedReward = AdManager::WhileAlive(
         this, [this](const std::string& unit, const eng::sdk::AdReward& reward) { ReceivedReward(unit, reward); });
+    ads->cbHandleOnRewardedAdLoaded =
+        AdManager::WhileAlive(this, [this](const std::string& unit) { RewardLoaded(unit); });
     ads->cbHandleOnRewardedAdFailed =
         AdManager::WhileAlive(this, [this](const std::string& unit, int code) { RewardFailed(unit, code); });
     ads->cbHandleOnRewardedAdFailedToDisplay =
@@ -479,6 +481,13 @@ void SkinSelectManager::Dismissed(const std::string& /*adUnitId*/) {
     } else {
         ShowTouchBlock(false);
     }
+}
+
+void SkinSelectManager::RewardLoaded(const std::string& /*adUnitId*/) {
+    // An ad that arrives while the shop is open and idle lights the coin button; the
+    // opening and the end of a payment only see the ads loaded at that moment.
+    const bool idle = AllTouchBlockObj && !AllTouchBlockObj->activeSelf();
+    if (idle && !_SkinPanelArray.empty() && !GetSkinIndexList.empty()) SetActiveStatusCoinButton(true);
 }
 
 void SkinSelectManager::RewardFailed(const std::string& /*adUnitId*/, int errorCode) {

@@ -110,6 +110,7 @@ public:
     // Rewarded ad handlers, installed when the screen opens.
     void ReceivedReward(const std::string& adUnitId, const eng::sdk::AdReward& reward);
     void Dismissed(const std::string& adUnitId);
+    void RewardLoaded(const std::string& adUnitId);
     // The ad could not be loaded or shown: nothing is paid and the screen is free again.
     void RewardFailed(const std::string& adUnitId, int errorCode);
 

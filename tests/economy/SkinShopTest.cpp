@@ -11,8 +11,11 @@
 #include "engine/ui/Image.h"
 #include "src/content/SkinSelectScreenBuilder.h"
 #include "src/content/WindowTemplates.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "src/economy/CounterAnimController.h"
+#include "src/economy/ScrollPageMarkers.h"
 #include "src/economy/ScrollRectControl.h"
 #include "src/economy/SkinPanel.h"
 #include "src/economy/SkinSelectManager.h"
@@ -174,6 +177,22 @@ TEST_F(SkinShopTest, ButtonsFollowTheCoinsAndTheLoadedAd) {
     Open();
     EXPECT_TRUE(CoinOn());
     EXPECT_TRUE(SkinOn());
+}
+
+TEST_F(SkinShopTest, AnAdThatLoadsWhileTheShopIsOpenLightsTheCoinButton) {
+    Own(1, 1, 0);
+    sdk->SetReady(AdFormat::Rewarded, false);
+    Open();
+    ASSERT_FALSE(CoinOn());
+    sdk->SetReady(AdFormat::Rewarded, true);
+    sdk->Fire(AdFormat::Rewarded, AdEventKind::Loaded, kRewarded);
+    EXPECT_TRUE(CoinOn());
+    // Not with every skin owned: there is nothing left to pay for.
+    Leave();
+    Own(15, 1, 0);
+    Open();
+    sdk->Fire(AdFormat::Rewarded, AdEventKind::Loaded, kRewarded);
+    EXPECT_FALSE(CoinOn());
 }
 
 TEST_F(SkinShopTest, WithEverySkinOwnedBothButtonsAreOffAndShowZero) {
@@ -338,6 +357,26 @@ TEST_F(SkinShopTest, OfflineTheCoinButtonOpensTheConnectionErrorWhichLeadsToTheT
     EXPECT_EQ(titleLoads, 1);
 }
 
+// A finger dragging the strip left by most of a column and letting go: it comes to rest
+// one column on, and a tile under the finger takes no tap from the drag.
+TEST_F(SkinShopTest, DraggingTheStripRestsItOnTheNextColumn) {
+    Own(15, 1, 0);
+    Open();
+    const eng::Vector2 from =
+        eng::RectTransformUtility::GetScreenCenter(*shop->Panel(3)->BackgroundImage->rectTransform());
+    eng::Input::InjectTouch(eng::TouchPhase::Began, from);
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        eng::Input::InjectTouch(eng::TouchPhase::Moved, from - eng::Vector2(15.0f * static_cast<float>(i), 0));
+        Step();
+    }
+    eng::Input::InjectTouch(eng::TouchPhase::Ended, from - eng::Vector2(150, 0));
+    Step(120);
+    EXPECT_EQ(screen.scroll->CurrenPage(), 1);
+    EXPECT_NEAR(shop->SkinPanelParent->transform()->localPosition().x, -198.0f, 0.5f);
+    EXPECT_EQ(shop->SkinSelectNum, 1);
+}
+
 TEST_F(SkinShopTest, TheStripPagesColumnByColumn) {
     Own(1, 1, 0);
     Open();
@@ -361,6 +400,7 @@ TEST_F(SkinShopTest, TheStripPagesColumnByColumn) {
         EXPECT_EQ(scroll->CurrenPage(), c.landed) << c.releasedAt;
         EXPECT_NEAR(shop->SkinPanelParent->transform()->localPosition().x, -198.0f * c.landed, 0.5f)
             << c.releasedAt;
+        EXPECT_EQ(scroll->_ContentListObj->GetComponent<ScrollPageMarkers>()->LitPage(), c.landed);
     }
     // A page asked for outside the strip is the nearest end.
     scroll->SetPageTargetPos(9);
