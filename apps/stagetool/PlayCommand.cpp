@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
 #include "src/game/StageSimulator.h"
+#include "src/game/StageSolution.h"
 
 namespace stagetool {
 
@@ -74,45 +75,7 @@ std::optional<StageSimulator::Drawing> ReadDrawing(const std::filesystem::path& 
         error = path.string() + ": not valid JSON";
         return std::nullopt;
     }
-    if (!root.is_object()) {
-        error = path.string() + ": expected an object with \"lines\"";
-        return std::nullopt;
-    }
-    if (const auto named = root.find("stage"); named != root.end()) {
-        if (!named->is_string()) {
-            error = path.string() + ": \"stage\" must be a text";
-            return std::nullopt;
-        }
-        if (named->get<std::string>() != stage) {
-            error = path.string() + ": the lines are for " + named->get<std::string>() + ", not " + stage;
-            return std::nullopt;
-        }
-    }
-    const auto lines = root.find("lines");
-    if (lines == root.end() || !lines->is_array()) {
-        error = path.string() + ": \"lines\" must be an array with one array per draw area";
-        return std::nullopt;
-    }
-    StageSimulator::Drawing drawing;
-    for (size_t a = 0; a < lines->size(); ++a) {
-        const nlohmann::json& area = (*lines)[a];
-        const std::string where = path.string() + ": \"lines\"[" + std::to_string(a) + "]";
-        if (!area.is_array()) {
-            error = where + " must be an array of anchor pairs";
-            return std::nullopt;
-        }
-        StageSimulator::AreaLines areaLines;
-        for (size_t l = 0; l < area.size(); ++l) {
-            const nlohmann::json& pair = area[l];
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-                error = where + "[" + std::to_string(l) + "] must be a pair of anchor names";
-                return std::nullopt;
-            }
-            areaLines.push_back({pair[0].get<std::string>(), pair[1].get<std::string>()});
-        }
-        drawing.push_back(std::move(areaLines));
-    }
-    return drawing;
+    return StageSolution::Parse(root, stage, path.string(), error);
 }
 
 }  // namespace

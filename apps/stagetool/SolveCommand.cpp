@@ -1,19 +1,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "apps/stagetool/StageTool.h"
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
+#include "src/game/StageSolution.h"
 #include "src/game/StageSolver.h"
 
 namespace stagetool {
 
-int Solve(const Invocation& invocation) {
+int Solve(const Invocation& given) {
+    // --write: also store the drawing as the stage's shipped solution.
+    Invocation invocation = given;
+    const bool write = std::erase(invocation.args, std::string("--write")) > 0;
     if (invocation.args.size() != 1) {
-        std::fprintf(stderr, "usage: stagetool solve [--assets DIR] StageNN\n");
+        std::fprintf(stderr, "usage: stagetool solve [--assets DIR] [--write] StageNN\n");
         return kUsage;
     }
     const std::optional<int> number = StageSimulator::StageNumber(invocation.args[0]);
@@ -40,14 +46,23 @@ int Solve(const Invocation& invocation) {
         std::printf("no solution\n");
         return kProblems;
     }
-    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-    for (const StageSimulator::AreaLines& area : solution->drawing) {
-        nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
-        for (const StageSimulator::Line& line : area) pairs.push_back({line.from, line.to});
-        lines.push_back(std::move(pairs));
+    const std::string text = StageSolution::ToJson(stage, solution->drawing).dump();
+    std::printf("%s\n", text.c_str());
+    if (write) {
+        // The game's hint reads the same text from its assets.
+        const std::filesystem::path file =
+            invocation.assets / "StageSolutions" / (stage + ".json");
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text << "\n";
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "stagetool solve: cannot write %s\n", file.string().c_str());
+            return kProblems;
+        }
+        std::fprintf(stderr, "wrote %s\n", file.string().c_str());
     }
-    const nlohmann::ordered_json out = {{"stage", stage}, {"lines", std::move(lines)}};
-    std::printf("%s\n", out.dump().c_str());
     return kOk;
 }
 

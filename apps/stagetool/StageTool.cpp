@@ -20,7 +20,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"validate", "validate [--assets DIR] [FILE...]   check stage files (default: every stage)", Validate},
     {"render", "render [--assets DIR] [--scale PX] StageNN OUT.png   draw a stage from above", Render},
-    {"solve", "solve [--assets DIR] StageNN   find lines that clear a stage (JSON on stdout)", Solve},
+    {"solve", "solve [--assets DIR] [--write] StageNN   lines that clear a stage (JSON; --write keeps it in StageSolutions/)", Solve},
     {"play", "play [--assets DIR] [--events] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
     {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},
     {"contrast", "contrast [--assets DIR] [--save DIR] [--all | StageNN...]   how the board's pieces stand out (3:1 at least)", Contrast},
