@@ -230,7 +230,9 @@ void MainGameManager::RouteUpdate(TrainClass* train) {
         eng::Log::Warning("次のパネルが" + (next ? next->gameObject()->name() : std::string()) + "でした。");
         eng::Log::Warning("脱線しました。");
         Derail(*train);
-        train->CrashTrainFunc(TrainClass::eGameoverType::Derailment);
+        const bool offBoard = !next && exitSide != AZIMUTH::None;
+        CrashAndReport(*train, TrainClass::eGameoverType::Derailment,
+                       offBoard ? CrashRecord::eCrashKind::OffBoard : CrashRecord::eCrashKind::NoRail);
         return;
     }
 
@@ -238,7 +240,8 @@ void MainGameManager::RouteUpdate(TrainClass* train) {
     if (auto* area = dynamic_cast<DrawArea*>(next)) {
         if (!area->IsConnect()) {
             eng::Log::Warning("クラッシュ");
-            train->CrashTrainFunc(TrainClass::eGameoverType::Collision);
+            CrashAndReport(*train, TrainClass::eGameoverType::Collision,
+                           CrashRecord::eCrashKind::UnfinishedDrawArea);
             train->CrashTrainFunc(TrainClass::eGameoverType::Derailment);
             eng::Log::Warning("脱線しました。");
             Derail(*train);
@@ -250,13 +253,20 @@ void MainGameManager::RouteUpdate(TrainClass* train) {
         points = next->GetAnchors(p, exitSide);
     }
     if (!points || points->empty()) {
-        train->CrashTrainFunc(TrainClass::eGameoverType::Derailment);
+        CrashAndReport(*train, TrainClass::eGameoverType::Derailment, CrashRecord::eCrashKind::NoRail);
         eng::Log::Warning("脱線しました。");
         Derail(*train);
         return;
     }
     train->_vMapPoses = next->PanelPos;
     PutOnTrack(*train, *points, false);
+}
+
+void MainGameManager::CrashAndReport(TrainClass& car, TrainClass::eGameoverType type,
+                                     CrashRecord::eCrashKind kind) {
+    const bool wasRunning = !car._GameOverFlag;
+    car.CrashTrainFunc(type);
+    if (wasRunning && car._GameOverFlag && _TrainManager) _TrainManager->_CrashLog.Add(CrashLog::At(kind, car));
 }
 
 void MainGameManager::SwitchGameSpd(eSpdType type) {

@@ -6,7 +6,9 @@
 #include "src/presentation/CameraControl.h"
 #include "src/presentation/GameUIControl.h"
 #include "src/presentation/SpdUIControl.h"
+#include "src/trains/CrashLog.h"
 #include "src/trains/GameItemData.h"
+#include "src/trains/TrainClass.h"
 
 class DrawAreaManager;
 class SkinSelectManager;
@@ -80,6 +82,8 @@ public:
     void HideTutorialCallBack();
 
 private:
+    // Crashes a car for the route follower and logs why, if the car was running.
+    void CrashAndReport(TrainClass& car, TrainClass::eGameoverType type, CrashRecord::eCrashKind kind);
     void NoGameOperationShowTutorial();
     void CameraNodeSetting();
     eng::Routine AllPanelSettingRoutine();

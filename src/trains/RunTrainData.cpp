@@ -130,7 +130,9 @@ void RunTrainData::InitSetting(const InitSettingData& initData, std::shared_ptr<
         TrainClass::InitTrainClass data;
         data.setMat = setMat;
         data.setModelObj = model;
-        data.setAction = [this](TrainClass* other) { CollisionTrain(other); };
+        data.setAction = [this, own = eng::Ref<TrainClass>(car)](TrainClass* other) {
+            CollisionTrain(other, own.Get());
+        };
         data.ActItemGet = [this](GameItemData* item) { actItemGet(item); };
         data.setAnimCon = controller;
         car->InitSetting(data);
@@ -298,9 +300,16 @@ eng::Routine RunTrainData::GoalCargoRoutine(uint8_t elem) {
     co_await eng::NextFrame{};
 }
 
-void RunTrainData::CollisionTrain(TrainClass* colTrain) {
+void RunTrainData::CollisionTrain(TrainClass* colTrain, TrainClass* ownCar) {
     if (!colTrain || !_StartTrainFlag) return;
     if (_RunTrainID == colTrain->_TrainID) return;
+    // Asked before the crash stops the cars: who was moving at whom.
+    if (_ActCrashReport && ownCar) {
+        const bool mine = CrashLog::IsStriker(*ownCar, *colTrain);
+        CrashRecord record = CrashLog::At(CrashRecord::eCrashKind::RanInto, mine ? *ownCar : *colTrain);
+        record.other = mine ? colTrain->_TrainID : _RunTrainID;
+        _ActCrashReport(record);
+    }
     CrashTrainAction(TrainClass::eGameoverType::Collision);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "src/media/AudioManager.h"
+#include "src/trains/CrashLog.h"
 #include "src/trains/TrainClass.h"
 
 class GameItemData;
@@ -67,6 +69,8 @@ public:
     bool _GoalArrivalFlag = false;
     uint8_t _GetCoinNum = 0;
     uint8_t _GetScratchNum = 0;
+    // Told who ran into whom when a contact crashes this train (the train manager's log).
+    std::function<void(const CrashRecord&)> _ActCrashReport;
 
     uint8_t _proRunTrainID() const { return _RunTrainID; }
 
@@ -83,7 +87,8 @@ public:
     void ShowHideSettingObjFunc(bool flg);
 
     // Contact callbacks handed to every car.
-    void CollisionTrain(TrainClass* colTrain);
+    // `ownCar` is the car whose sensor saw `colTrain`, when known.
+    void CollisionTrain(TrainClass* colTrain, TrainClass* ownCar = nullptr);
     void actItemGet(GameItemData* getItem);
     // Crashes every car of the set with this kind.
     void CrashTrainAction(TrainClass::eGameoverType gameOverType);

@@ -22,6 +22,10 @@ void TrainManager::InitSetting(uint8_t TrainNum, const eng::Prefab& LeadObj, con
         data._CargoTrainObj = CargoObj;
         // A short material list leaves the later trains without one; the set reports it.
         set->InitSetting(data, i < setMatAr.size() ? setMatAr[i] : nullptr);
+        eng::Ref<TrainManager> self(this);
+        set->_ActCrashReport = [self](const CrashRecord& record) {
+            if (self) self->_CrashLog.Add(record);
+        };
         _RunTrainArray[i] = set;
     }
 }
@@ -74,6 +78,7 @@ bool TrainManager::IsAllTrainGoalCheck() const {
 }
 
 void TrainManager::Reset() {
+    _CrashLog.Clear();
     for (eng::Ref<RunTrainData>& ref : _RunTrainArray) {
         if (RunTrainData* set = ref.Get()) {
             set->Reset();

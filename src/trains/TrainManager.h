@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
+#include "src/trains/CrashLog.h"
 #include "src/trains/GameItemData.h"
 #include "src/trains/RunTrainData.h"
 #include "src/trains/RunTrainTemplates.h"
@@ -33,6 +34,8 @@ public:
     eng::Prefab RunTrainBaseObj = RunTrainTemplates::RunTrainPrefab();
     std::vector<eng::Ref<RunTrainData>> _RunTrainArray;
     bool _TrainStartFlag = false;
+    // Every crash of this attempt, first one first; a restart empties it.
+    CrashLog _CrashLog;
 
     std::vector<eng::Ref<RunTrainData>>& _proRunTrainArray() { return _RunTrainArray; }
 
