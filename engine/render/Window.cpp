@@ -128,11 +128,14 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& extra) {
                     case SDL_WINDOWEVENT_RESIZED:
                         RefreshScreenSize();
                         break;
+                    // On a desktop, a window in the background counts as a paused app.
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         focused_ = true;
+                        setPaused(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
+                        setPaused(true);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         setPaused(true);

@@ -22,6 +22,7 @@
 #include "src/content/UiKit.h"
 #include "src/game/GameSceneManager.h"
 #include "src/game/MainGameManager.h"
+#include "src/presentation/CrashCaption.h"
 #include "src/presentation/GameUIControl.h"
 #include "src/presentation/ResetButtonAnimCtrl.h"
 #include "src/presentation/RunCameraChange.h"
@@ -184,6 +185,24 @@ void BuildDrawImage(eng::Transform* root) {
     AnimatorOn(draw, "TutorialDrawImage");
 }
 
+// A dark band in the upper part of the screen, clear of the crash spot that the camera
+// brings to the middle.
+CrashCaption* BuildCrashCaption(eng::Transform* parent) {
+    eng::Image* band =
+        eng::UiBuilder::CreateImage("CrashCaption", parent, Sliced("Image/UI/panel_dark", 40), Vector2(660, 150));
+    band->SetRaycastTarget(false);
+    Place(band, {0.5f, 1}, {0.5f, 1}, {0, -190});
+    eng::Text* text = Label("CaptionText", band->transform(), "", 44, Vector2(610, 120));
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(24);
+    text->SetResizeTextMaxSize(44);
+    auto* caption = parent->gameObject()->AddComponent<CrashCaption>();
+    caption->_CaptionRoot = band->gameObject();
+    caption->_CaptionText = text;
+    band->gameObject()->SetActive(false);
+    return caption;
+}
+
 TutorialCtrl* BuildTutorial(eng::Transform* parent) {
     eng::GameObject* root = Stretched("Tutorial", parent);
     BuildDedicatedHint(root->transform());
@@ -226,6 +245,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.viewCycle->_ViewCtrlArray = {View::Quater, View::CloseUp, View::ThirdPersion, View::FirstPersion};
 
     out.speed = BuildSpeedIndicator(root);
+    out.crashCaption = BuildCrashCaption(root);
 
     out.ui = out.screen->AddComponent<GameUIControl>();
     out.ui->_ResetButtonAnim = resetAnim;
@@ -239,6 +259,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     HoldReportsTo(out.resetButton, loop);
     HoldReportsTo(out.viewButton, loop);
     eng::Ref<GameSceneManager> flow = game.scene;
+    if (flow) flow->_CrashCaption = out.crashCaption;
     out.resetButton->onClick.AddListener([flow] {
         if (flow) flow->Reset();
     });

@@ -8,6 +8,7 @@ class Canvas;
 class GameObject;
 }  // namespace eng
 
+class CrashCaption;
 class GameUIControl;
 class RunCameraCtrl;
 class SpdUIControl;
@@ -28,6 +29,7 @@ public:
         RunCameraCtrl* viewCycle = nullptr;
         eng::Button* resetButton = nullptr;
         eng::Button* viewButton = nullptr;
+        CrashCaption* crashCaption = nullptr;
     };
 
     // Builds the overlay (inactive until the main game screen shows) and wires it to

@@ -259,7 +259,7 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
     Label("Message", loss->transform(), "The trains did not make it.\nTry again!", 40, Vector2(620, 140))
         ->rectTransform()
         ->SetAnchoredPosition(Vector2(0, -40));
-    out.skipButton = TextButton("SkipButton", loss->transform(), "OK", "button_blue", Vector2(300, 110), 48);
+    out.skipButton = TextButton("SkipButton", loss->transform(), "RETRY", "button_blue", Vector2(360, 130), 56);
     Place(out.skipButton, {0.5f, 1}, {0.5f, 0.5f}, {0, -985});
     loss->SetActive(false);
 

@@ -23,6 +23,7 @@
 #include "src/shell/Review.h"
 #include "src/shell/Window/CoinGetWindowBase.h"
 #include "src/shell/Window/OKWindowBase.h"
+#include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/SkinGetWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
 #include "src/shell/Window/YesNoWindowBase.h"
@@ -326,6 +327,29 @@ eng::GameObject* BuildReviewWindow() {
     return frame.root;
 }
 
+// Pause: the game stands still behind a dimmed screen, so the window animates on real time.
+eng::GameObject* BuildPauseWindow() {
+    Frame frame = NewFrame(Id::Popup_Pause, {560, 640}, "Pause", kWindowAnim);
+    frame.root->GetComponent<eng::Animator>()->SetUpdateMode(eng::AnimatorUpdateMode::UnscaledTime);
+    if (eng::Transform* blocker = frame.root->transform()->Find("Blocker"))
+        if (auto* image = blocker->gameObject()->GetComponent<eng::Image>()) image->SetColor({0, 0, 0, 0.55f});
+    auto* window = Attach<PauseWindowBase>(frame);
+    eng::Ref<PauseWindowBase> ref(window);
+    eng::Button* resume = NewButton("ResumeButton", frame.content, "Resume", "green", {400, 116}, {0, 420});
+    resume->onClick.AddListener([ref] {
+        if (PauseWindowBase* w = ref.Get()) w->OnPushResumeButton();
+    });
+    eng::Button* restart = NewButton("RestartButton", frame.content, "Restart", "orange", {400, 116}, {0, 270});
+    restart->onClick.AddListener([ref] {
+        if (PauseWindowBase* w = ref.Get()) w->OnPushRestartButton();
+    });
+    eng::Button* title = NewButton("TitleButton", frame.content, "Title", "blue", {400, 116}, {0, 120});
+    title->onClick.AddListener([ref] {
+        if (PauseWindowBase* w = ref.Get()) w->OnPushTitleButton();
+    });
+    return frame.root;
+}
+
 eng::GameObject* Build(Id id) {
     switch (id) {
         case Id::Window_GetSkin:
@@ -358,6 +382,8 @@ eng::GameObject* Build(Id id) {
             return BuildCreditWindow();
         case Id::Popup_Review:
             return BuildReviewWindow();
+        case Id::Popup_Pause:
+            return BuildPauseWindow();
     }
     return nullptr;
 }

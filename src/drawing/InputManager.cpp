@@ -144,3 +144,12 @@ InputManager::VECT InputManager::FlickDirection(const eng::Vector2& movement) {
     if (angle > -135.0f && angle < -45.0f) return VECT::Left;
     return VECT::Down;
 }
+
+bool InputManager::IsNewTouch() {
+    if (const InputManager* input = Instance()) return input->IsTouchDown();
+    if (eng::Input::GetMouseButtonDown(0)) return true;
+    for (int i = 0; i < eng::Input::touchCount(); ++i) {
+        if (eng::Input::GetTouch(i).phase == eng::TouchPhase::Began) return true;
+    }
+    return false;
+}

@@ -35,6 +35,9 @@ public:
     eng::Vector2 m_vFlickSpeed{0, 0};
 
     bool IsTouchDown() const { return isTouchDown_; }
+    // A finger (or the mouse) went down this frame: the one-finger state when an
+    // InputManager runs, the engine's touches otherwise. For "tap to go on" screens.
+    static bool IsNewTouch();
     bool IsTouch() const { return isTouch_; }
     bool IsTouchUp() const { return isTouchUp_; }
     VECT FlickVect() const { return flickVect_; }

@@ -9,6 +9,7 @@
 #include "src/board/StageDataConfig.h"
 #include "src/common/ConstDefine.h"
 #include "src/common/SceneObjectExtensions.h"
+#include "src/drawing/InputManager.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/GameManager.h"
 #include "src/economy/ResultTables.h"
@@ -237,9 +238,22 @@ eng::Routine ResultManager::WaitResultAnimation() {
     co_await eng::NextFrame{};
     Play(_ResultAnimator, "Wait");
     if (WinLose_ == eGAMECLEAR_STATUS::eLOSE) {
-        AutoAdvertisement();
+        // The player reads the panel first: RETRY, a tap anywhere or a few seconds leave it.
+        ShowAt(NoThanksButtonArray, Outcome(), true);
+        StartRoutine(LossHoldRoutine());
     } else if (WinLose_ == eGAMECLEAR_STATUS::eWIN) {
         ResultEffect = StartRoutine(WinResultEffect());
+    }
+}
+
+eng::Routine ResultManager::LossHoldRoutine() {
+    const double shown = eng::Time::UnscaledTime();
+    while (!LossLeft) {
+        if (InputManager::IsNewTouch() || eng::Time::UnscaledTime() - shown >= LossPanelHoldSeconds) {
+            OnButtonGameOverNoThanks();
+            co_return;
+        }
+        co_await eng::NextFrame{};
     }
 }
 
@@ -522,6 +536,11 @@ eng::Routine ResultManager::GarageRoutine() {
 }
 
 void ResultManager::OnButtonGameOverNoThanks() {
+    // The tap that left the loss panel may also land on its RETRY.
+    if (WinLose_ == eGAMECLEAR_STATUS::eLOSE) {
+        if (LossLeft) return;
+        LossLeft = true;
+    }
     if (_ButtonManager) _ButtonManager->ButtonLockFixedTime(ButtonManager::NO_BUTTON_SECOND);
     GlobalFunctionManager::InternetConditionCheck();
     eng::Log::Info(std::string("結果: ") + (WinLose_ == eGAMECLEAR_STATUS::eWIN ? "eWIN" : "eLOSE"));

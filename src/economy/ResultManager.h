@@ -40,6 +40,10 @@ public:
     bool SurpriseOpen = false;
     bool IsSurpriseRewarded = false;
     bool IsGetCoinRewarded = false;
+    // The loss panel has been left (its RETRY, a tap, or its time ran out).
+    bool LossLeft = false;
+    // How long the loss panel waits for a tap, in real seconds.
+    static constexpr double LossPanelHoldSeconds = 3.0;
     eng::RoutineHandle ResultEffect;
     // Chance in percent of a surprise box on a clear.
     int SurpriseProbability = 10;
@@ -102,6 +106,8 @@ public:
 
     eng::Routine WaitResultAnimation();
     eng::Routine WinResultEffect();
+    // Keeps the loss panel up until a tap or LossPanelHoldSeconds, then leaves it.
+    eng::Routine LossHoldRoutine();
     eng::Routine RewardRoutine();
     eng::Routine GameClearNoThanksRoutine();
     eng::Routine SurpriseOpenRoutine();

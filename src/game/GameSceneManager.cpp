@@ -4,8 +4,15 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "src/common/ConstDefine.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "src/drawing/InputManager.h"
 #include "src/economy/ResultManager.h"
 #include "src/game/MainGameManager.h"
+#include "src/presentation/CrashCaption.h"
+#include "src/shell/Window/PauseWindowBase.h"
+#include "src/shell/Window/WindowSystem.h"
+#include "src/trains/TrainManager.h"
 #include "src/media/AudioManager.h"
 #include "src/shell/GameFlowManager.h"
 #include "src/shell/TitleSceneFlowManager.h"
@@ -29,6 +36,16 @@ void GameSceneManager::Update() {
     if (!flow || flow->CurrentGameScene() != GameFlowManager::eGameScene::MAIN_GAME) return;
     MainGameManager* game = _MainGameManager.Get();
     if (!game) return;
+    if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
+        // The back key opens the pause window, and a second press closes it again.
+        if (!_PauseFlg) {
+            PauseGame();
+        } else if (PauseWindowBase* window = _PauseWindow.Get()) {
+            window->OnPushResumeButton();
+        }
+    }
+    // Nothing moves under the pause window: no drawing, no trains, no end check.
+    if (_PauseFlg) return;
     game->MainGameUpdate(endFlag);
     if (endFlag) return;
     const int result = game->ResultMigrationCheck();
@@ -39,6 +56,68 @@ void GameSceneManager::Update() {
         endFlag = true;
         StartRoutine(ClearFlowRoutine());
     }
+}
+
+void GameSceneManager::OnApplicationPause(bool paused) {
+    if (paused && !_PauseFlg) PauseGame();
+}
+
+bool GameSceneManager::CanPause() const {
+    const GameFlowManager* flow = GameFlowManager::Instance();
+    const MainGameManager* game = _MainGameManager.Get();
+    if (!_InitEndFlg || endFlag || !game || !flow ||
+        flow->CurrentGameScene() != GameFlowManager::eGameScene::MAIN_GAME)
+        return false;
+    return game->m_ePhase == MainGameManager::PHASE::Draw || game->m_ePhase == MainGameManager::PHASE::RunDraw;
+}
+
+void GameSceneManager::PauseGame() {
+    if (_PauseFlg || !CanPause()) return;
+    _PauseFlg = true;
+    _PauseTimeScale = eng::Time::TimeScale();
+    eng::Time::SetTimeScale(0.0f);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PauseAll(true);
+    eng::PlayerPrefs::Save();
+    Window::WindowSystem* windows = Window::WindowSystem::Instance();
+    if (!windows) return;
+    windows->WindowShow(Window::WindowSystem::eWindowListId::Popup_Pause, false);
+    Window::WindowBase* top = windows->GetCurrentTopWindow();
+    PauseWindowBase* window = top ? top->GetComponent<PauseWindowBase>() : nullptr;
+    _PauseWindow = window;
+    if (!window) return;
+    eng::Ref<GameSceneManager> self(this);
+    window->SetWindowResumeFunc([self] {
+        if (self) self->ResumeGame();
+    });
+    window->SetWindowRestartFunc([self] {
+        if (self) self->RestartGame();
+    });
+    window->SetWindowTitleFunc([self] {
+        if (self) self->BackToTitle();
+    });
+}
+
+void GameSceneManager::ResumeGame() {
+    if (!_PauseFlg) return;
+    _PauseFlg = false;
+    _PauseWindow.Reset();
+    eng::Time::SetTimeScale(_PauseTimeScale);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PauseAll(false);
+}
+
+void GameSceneManager::RestartGame() {
+    ResumeGame();
+    Reset();
+}
+
+void GameSceneManager::BackToTitle() {
+    ResumeGame();
+    // The held sounds would play on over the title.
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopSe();
+        audio->StopBgm();
+    }
+    if (GameFlowManager* flow = GameFlowManager::Instance()) flow->ChangeScene(GameFlowManager::eGameScene::TITLE);
 }
 
 void GameSceneManager::StartGameFunc() {
@@ -83,10 +162,38 @@ eng::Routine GameSceneManager::ClearFlowRoutine() {
 eng::Routine GameSceneManager::CrashProductionRoutine() {
     eng::Time::SetTimeScale(1.0f);
     if (_MainGameManager) _MainGameManager->GameOverFunc();
-    co_await eng::WaitSeconds{2.0f};
+    TrainManager* trains = _MainGameManager ? _MainGameManager->_TrainManager.Get() : nullptr;
+    const CrashRecord* first = trains ? trains->_CrashLog.First() : nullptr;
+    if (!first) {
+        // Nothing logged why: the plain crash pause.
+        co_await eng::WaitSeconds{2.0f};
+    } else {
+        const CrashRecord crash = *first;
+        trains->HighlightCrash(crash);
+        // The glide back to the quarter view, then in to the spot.
+        co_await eng::WaitSeconds{0.5f};
+        if (CameraControl* camera = _MainGameManager ? _MainGameManager->_CameraControl.Get() : nullptr)
+            camera->FocusOn(eng::Vector3(crash.position.x, 0.0f, crash.position.z), CrashFocusDistance, 0.6f);
+        if (CrashCaption* caption = _CrashCaption.Get()) caption->Show(CrashLog::Caption(crash));
+        eng::Log::Info("事故: " + CrashLog::Caption(crash));
+        eng::Routine hold = CaptionHoldRoutine();
+        co_await hold;
+        if (CrashCaption* caption = _CrashCaption.Get()) caption->Hide();
+    }
     if (AudioManager* audio = AudioManager::Instance()) audio->StopSe();
     HandOver(ResultManager::eGAMECLEAR_STATUS::eLOSE, 0);
     co_await eng::NextFrame{};
+}
+
+eng::Routine GameSceneManager::CaptionHoldRoutine() {
+    const double shown = eng::Time::UnscaledTime();
+    bool tapped = false;
+    while (true) {
+        if (InputManager::IsNewTouch()) tapped = true;
+        const double held = eng::Time::UnscaledTime() - shown;
+        if (held >= CaptionMaxSeconds || (tapped && held >= CaptionMinSeconds)) co_return;
+        co_await eng::NextFrame{};
+    }
 }
 
 void GameSceneManager::HandOver(ResultManager::eGAMECLEAR_STATUS outcome, int coins) {

@@ -5,6 +5,8 @@
 #include "engine/core/Core.h"
 #include "src/economy/ResultManager.h"
 
+class CrashCaption;
+class PauseWindowBase;
 class MainGameManager;
 class TitleSceneFlowManager;
 
@@ -16,18 +18,43 @@ public:
     enum class ResultType { None = -1, Clear = 0, GameOver = 1 };
     static constexpr uint8_t MinScratchBreadth = 3;
     static constexpr uint8_t MaxScratchBreadth = 5;
+    // The crash caption stays at least this long (real time), and this long at most
+    // without a tap.
+    static constexpr double CaptionMinSeconds = 1.5;
+    static constexpr double CaptionMaxSeconds = 3.0;
+    // How close the camera comes to the crash.
+    static constexpr float CrashFocusDistance = 55.0f;
 
     eng::Ref<MainGameManager> _MainGameManager;
     eng::Ref<TitleSceneFlowManager> _TitleSceneFlowManager;
+    eng::Ref<CrashCaption> _CrashCaption;
+    eng::Ref<PauseWindowBase> _PauseWindow;
     bool _InitEndFlg = false;
     bool endFlag = false;
+    // The stage stands still under the pause window.
+    bool _PauseFlg = false;
+    // The time scale the pause took away, given back on resume.
+    float _PauseTimeScale = 1.0f;
 
     void Start() override;
     void Update() override;
+    // The app going to the background (or its window losing focus) pauses a running stage.
+    void OnApplicationPause(bool paused) override;
 
     void StartGameFunc();
     // Another attempt, only while the stage runs.
     void Reset();
+    // True while a stage has started and not ended (drawing or running).
+    bool CanPause() const;
+    // Time scale 0, sounds held, the store flushed, the pause window shown. Only when
+    // CanPause and not paused already.
+    void PauseGame();
+    // Back to the time scale and sounds the pause held.
+    void ResumeGame();
+    // The pause window's restart and title buttons.
+    void RestartGame();
+    void BackToTitle();
+    bool IsPause() const { return _PauseFlg; }
     static uint8_t GetScratchRandomRangeCnt();
     // The countdown of clears until tickets show again, after a clear with `tickets`.
     static int NextScratchCount(int current, int tickets);
@@ -36,6 +63,9 @@ private:
     void InitAppStartSetting();
     eng::Routine ClearFlowRoutine();
     eng::Routine CrashProductionRoutine();
+    // Holds the caption for CaptionMinSeconds at least; a tap (a new finger) ends the
+    // hold from then on, and CaptionMaxSeconds end it anyway.
+    eng::Routine CaptionHoldRoutine();
     // Tells the results how the stage ended, then shows them.
     void HandOver(ResultManager::eGAMECLEAR_STATUS outcome, int coins);
 };

@@ -253,6 +253,24 @@ void AudioManager::FadeOutSelect(std::vector<eng::Ref<eng::AudioSource>>& pool, 
 }
 
 void AudioManager::StopSe() { StopPool(seAudioSourceArr); }
+
+void AudioManager::PauseAll(bool pause) {
+    if (!pause) {
+        for (const eng::Ref<eng::AudioSource>& ref : heldSources_) {
+            if (eng::AudioSource* source = ref.Get()) source->UnPause();
+        }
+        heldSources_.clear();
+        return;
+    }
+    for (const auto* pool : {&bgmAudioSourceArr, &seAudioSourceArr}) {
+        for (const eng::Ref<eng::AudioSource>& ref : *pool) {
+            eng::AudioSource* source = ref.Get();
+            if (!source || !source->isPlaying()) continue;
+            source->Pause();
+            heldSources_.push_back(ref);
+        }
+    }
+}
 void AudioManager::StopBgm() { StopPool(bgmAudioSourceArr); }
 void AudioManager::StopSelectSe(SEList seName) { StopSelect(seAudioSourceArr, SEListName(seName)); }
 void AudioManager::StopSelectBgm(BGMList bgmName) { StopSelect(bgmAudioSourceArr, BGMListName(bgmName)); }

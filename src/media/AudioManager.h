@@ -70,6 +70,9 @@ public:
     void PlayBgm(int index, float _volume, int _pitch, bool _fadeIn, float _inSecond, bool _loop);
 
     void StopSe();
+    // Holds every sound that plays where it is (the pause of a stage), or lets the held
+    // ones go on from there. Sounds started while held play normally.
+    void PauseAll(bool pause);
     void StopBgm();
     void StopSelectSe(SEList seName);
     void StopSelectBgm(BGMList bgmName);
@@ -110,6 +113,7 @@ private:
     bool _seVolume = true;
     std::vector<eng::Ref<eng::AudioSource>> bgmAudioSourceArr;
     std::vector<eng::Ref<eng::AudioSource>> seAudioSourceArr;
+    std::vector<eng::Ref<eng::AudioSource>> heldSources_;
     int _playAudioSourceNum = -1;
     std::vector<std::shared_ptr<eng::AudioClip>> bgm;
     std::vector<std::shared_ptr<eng::AudioClip>> se;

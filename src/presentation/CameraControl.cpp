@@ -172,6 +172,25 @@ CameraControl::CameraData CameraControl::GetCameraData(eViewType view) const {
     return data;
 }
 
+void CameraControl::FocusOn(const eng::Vector3& point, float distance, float moveTime) {
+    eng::Transform* camera = CameraTransform();
+    if (!camera) return;
+    const eng::Vector3 from = camera->position();
+    const eng::Vector3 forward = camera->forward();
+    const float along = glm::dot(point - from, forward);
+    const eng::Vector3 to = point - forward * std::min(distance, std::max(along, 0.0f));
+    _CurrentMoveStatus = eMoveStatus::AnimMove;
+    eng::Ref<CameraControl> self(this);
+    eng::Tween::Vector3To(
+        this, from, to, std::max(moveTime, 0.0f),
+        [self](const eng::Vector3& v) {
+            if (eng::Transform* cam = self ? self->CameraTransform() : nullptr) cam->SetPosition(v);
+        },
+        [self] {
+            if (self) self->_CurrentMoveStatus = eMoveStatus::Stop;
+        });
+}
+
 void CameraControl::DebugSwitchCameraPos() {
     eng::Transform* camera = CameraTransform();
     if (!camera) return;

@@ -58,6 +58,10 @@ public:
     eng::Vector3 GetCameraRot(eViewType view) const;
     CameraData GetCameraData(eViewType view) const;
     void DebugSwitchCameraPos();
+    // Eases the camera, turned as it is, towards `point` until it looks at it from
+    // `distance` away (never further off than it is), over `moveTime` s of game time.
+    // Takes the camera over like a forced view change; the view stays as it was named.
+    void FocusOn(const eng::Vector3& point, float distance, float moveTime);
 
     void LateUpdate() override;
 

@@ -134,6 +134,18 @@ void TrainClass::DesExhaustgas() {
     if (TrainParticleControl* particles = _TrainParticleCon.Get()) particles->DesExhaustgas();
 }
 
+void TrainClass::TintModel(const eng::Vector4& tint, float amount) {
+    eng::GameObject* model = _TrainModelObj.Get();
+    if (!model) return;
+    for (eng::Renderer* renderer : model->GetComponentsInChildren<eng::Renderer>(true)) {
+        const std::shared_ptr<eng::Material> material = renderer->sharedMaterial();
+        if (!material) continue;
+        std::shared_ptr<eng::Material> tinted = material->Clone(material->name + " (tinted)");
+        tinted->color = glm::mix(material->color, tint, amount);
+        renderer->SetMaterial(tinted);
+    }
+}
+
 void TrainClass::CrashTrainFunc(eGameoverType gameOverType) {
     if (!_StartFlag || _GoalFlag || _GameOverFlag) return;
     if (RunTrainData* set = _MyRunTrainData.Get()) set->CrashTrainAction(gameOverType);

@@ -77,6 +77,9 @@ public:
     eTrainType GetTrainType() const;
     void DesSmoke();
     void DesExhaustgas();
+    // Recolours every part of the car's model towards `tint` (on copies of its
+    // materials), wherever the model is now: the crash post-mortem marks the cars.
+    void TintModel(const eng::Vector4& tint, float amount);
 
     // Asks the train set to crash every one of its cars; ignored unless this car is
     // running (started, not arrived, not crashed).

@@ -179,3 +179,14 @@ RunTrainData* TrainManager::GetGameOverTrain() const {
     }
     return nullptr;
 }
+
+void TrainManager::HighlightCrash(const CrashRecord& record) {
+    static const eng::Vector4 kCrashRed(1.0f, 0.12f, 0.08f, 1.0f);
+    for (const eng::Ref<RunTrainData>& ref : _RunTrainArray) {
+        RunTrainData* set = ref.Get();
+        if (!set || (set->_RunTrainID != record.train && set->_RunTrainID != record.other)) continue;
+        for (const eng::Ref<TrainClass>& car : set->_AllTrainClassArray) {
+            if (car) car->TintModel(kCrashRed, 0.7f);
+        }
+    }
+}

@@ -58,6 +58,8 @@ public:
     // Takes the speed indicator's type by its number (-1 none, 0 to 3).
     static float GetTrainCalcSpd(int spdType);
     RunTrainData* GetGameOverTrain() const;
+    // Tints every car of the trains a crash involved.
+    void HighlightCrash(const CrashRecord& record);
 
 private:
     eng::Routine TestRoutine();

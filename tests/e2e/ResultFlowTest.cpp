@@ -31,19 +31,6 @@ protected:
     void Tap(eng::Button* button) {
         test::TapCentre(button, [this] { Step(); });
     }
-    // Steps until a fresh title scene (its results untouched) has run its first frame.
-    bool StepUntilTitleReloaded(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            ResultManager* results = Results();
-            eng::GameObject* title = eng::GameObject::Find("TitleScreen");
-            if (results && results->WinLose_ == Outcome::NONE && title && title->activeInHierarchy()) {
-                Step(2);
-                return true;
-            }
-            Step();
-        }
-        return false;
-    }
 };
 
 TEST_F(ResultFlowTest, AClearPaysTheCoinsAndTheNextStageButtonOpensTheNextStage) {
@@ -80,7 +67,7 @@ TEST_F(ResultFlowTest, AClearPaysTheCoinsAndTheNextStageButtonOpensTheNextStage)
     EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 1);
 }
 
-TEST_F(ResultFlowTest, ALossGoesStraightBackToTheTitleOfTheSameStage) {
+TEST_F(ResultFlowTest, ALossHoldsItsPanelThenGoesBackToTheTitleOfTheSameStage) {
     eng::PlayerPrefs::SetInt("STAGE_SHOWNAME", kStage);
     Boot(kStage);
     PressStart();
@@ -92,7 +79,9 @@ TEST_F(ResultFlowTest, ALossGoesStraightBackToTheTitleOfTheSameStage) {
     EXPECT_TRUE(Results()->ResultObjectArray[1]->activeInHierarchy());
     EXPECT_FALSE(Results()->ResultObjectArray[0]->activeInHierarchy());
 
-    ASSERT_TRUE(StepUntilTitleReloaded(30));
+    // Nobody taps: the panel stays its three seconds, then the title comes.
+    EXPECT_FALSE(StepUntilTitleReloaded(150));
+    ASSERT_TRUE(StepUntilTitleReloaded(60));
     EXPECT_TRUE(log.Contains("プレイ回数:1"));
     EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), kStage);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_SHOWNAME"), kStage);

@@ -143,6 +143,19 @@ protected:
         return Scene() == scene;
     }
 
+    // Steps until a fresh title scene (its results untouched) has run its first frame.
+    bool StepUntilTitleReloaded(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ResultManager* results = Results();
+            eng::GameObject* title = eng::GameObject::Find("TitleScreen");
+            if (results && results->WinLose_ == ResultManager::eGAMECLEAR_STATUS::NONE && title && title->activeInHierarchy()) {
+                Step(2);
+                return true;
+            }
+            Step();
+        }
+        return false;
+    }
     std::shared_ptr<eng::sdk::ScriptedAdSdk> ads = std::make_shared<eng::sdk::ScriptedAdSdk>();
 
 private:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/sdk/AdSettings.h"
 #include "engine/sdk/ScriptedAdSdk.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -139,6 +140,13 @@ protected:
         result->ResultSetting(outcome, coins);
         result->ResultStart();
     }
+    // A finger goes down and up again somewhere on the screen.
+    void Tap() {
+        eng::Input::InjectTouch(eng::TouchPhase::Began, {360, 640});
+        Step();
+        eng::Input::InjectTouch(eng::TouchPhase::Ended, {360, 640});
+        Step();
+    }
     // The rewarded ad of the last button is watched to the end (or closed early).
     void WatchRewarded(bool toTheEnd) {
         if (toTheEnd) sdk->Fire(AdFormat::Rewarded, AdEventKind::ReceivedReward, "e000000000000004");
@@ -253,6 +261,7 @@ TEST_F(ResultTest, EverySecondResultIsFollowedByAnInterstitialWhenOneIsReady) {
     sdk->SetReady(AdFormat::Interstitial, true);
     Start(Outcome::eLOSE, 0);
     Step(3);
+    Tap();
     EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 0);
     EXPECT_EQ(titleLoads, 1);
 
@@ -262,6 +271,7 @@ TEST_F(ResultTest, EverySecondResultIsFollowedByAnInterstitialWhenOneIsReady) {
     result->ResultSetting(Outcome::eLOSE, 0);
     result->ResultStart();
     Step(3);
+    Tap();
     EXPECT_EQ(GameManager::Instance()->GamePlayCount, 2);
     EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 1);
     EXPECT_TRUE(log.Contains("自動広告視聴"));
@@ -278,8 +288,37 @@ TEST_F(ResultTest, AnOfflineSecondResultSkipsTheInterstitial) {
         [] { return eng::NetworkReachability::Status::NotReachable; });
     Start(Outcome::eLOSE, 0);
     Step(3);
+    Tap();
     EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 0);
     EXPECT_EQ(titleLoads, 1);
+}
+
+// The loss panel waits for the player: its RETRY, a tap anywhere, or three seconds;
+// whichever comes first leaves it once, for the title.
+TEST_F(ResultTest, TheLossPanelStaysUntilATapOrThreeSeconds) {
+    const int holdFrames = static_cast<int>(ResultManager::LossPanelHoldSeconds * 60);
+    for (const char* how : {"tap", "retry", "time"}) {
+        SCOPED_TRACE(how);
+        titleLoads = 0;
+        eng::GameObject* screen = eng::GameObject::Create(how);
+        result = screen->AddComponent<ResultManager>();
+        result->NoThanksButtonArray = {nullptr, eng::GameObject::Create("Retry")};
+        result->ResultSetting(Outcome::eLOSE, 0);
+        result->ResultStart();
+        Step(holdFrames / 2);
+        EXPECT_EQ(titleLoads, 0) << "left the panel too early";
+        EXPECT_TRUE(result->NoThanksButtonArray[1]->activeSelf()) << "RETRY shows";
+        if (std::string(how) == "tap") Tap();
+        if (std::string(how) == "retry") {
+            result->OnButtonGameOverNoThanks();
+            Tap();  // the same finger lands on the panel too: still one way out
+        }
+        if (std::string(how) == "time") Step(holdFrames / 2 + 2);
+        Step(2);
+        EXPECT_EQ(titleLoads, 1);
+        Step(holdFrames);
+        EXPECT_EQ(titleLoads, 1);
+    }
 }
 
 TEST_F(ResultTest, TheScratchButtonAsksForTheScratchScene) {

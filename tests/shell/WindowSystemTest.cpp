@@ -16,6 +16,7 @@
 #include "src/shell/Window/OKWindowBase.h"
 #include "src/shell/Window/SkinGetWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
+#include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/YesNoWindowBase.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -406,6 +407,10 @@ TEST_P(TemplateTest, BuildsAWindowWithItsStates) {
         case Id::Popup_Reward_GetSkin:
             EXPECT_NE(window->GetComponent<SkinGetWindowBase>(), nullptr);
             Answer(window, "OKButton");
+            break;
+        case Id::Popup_Pause:
+            EXPECT_NE(window->GetComponent<PauseWindowBase>(), nullptr);
+            Answer(window, "ResumeButton");
             break;
         case Id::Popup_Review:  // its later button shows only after a while
             EXPECT_NE(window->GetComponent<OKWindowBase>(), nullptr);

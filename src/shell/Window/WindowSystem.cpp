@@ -15,6 +15,7 @@ constexpr std::array<std::string_view, WindowSystem::eWindowListIdCount> kIdName
     "Popup_ConnectionError",  "Popup_Quitgame",      "Popup_Reward_GetSkin",
     "Popup_Reward_RankUp",    "Popup_Text_QuitGame", "Popup_Text_ConnectionError",
     "Popup_Text_AgreeWindow", "Popup_Text_Credit",   "Popup_Review",
+    "Popup_Pause",
 };
 
 }  // namespace

@@ -32,8 +32,10 @@ public:
         Popup_Text_AgreeWindow = 9,
         Popup_Text_Credit = 10,
         Popup_Review = 11,
+        // The pause of a running stage: resume, restart, back to the title.
+        Popup_Pause = 12,
     };
-    static constexpr int eWindowListIdCount = 12;
+    static constexpr int eWindowListIdCount = 13;
     static constexpr float cTOP_WINDOW_ALPHA = 1.0f;
     static constexpr float cPREV_WINDOW_ALPHA = 0.5f;
 

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
+#include "engine/path/PathCart.h"
+#include "src/drawing/DrawAreaManager.h"
+#include "src/game/GameSceneManager.h"
+#include "src/presentation/CrashCaption.h"
+#include "src/shell/Window/PauseWindowBase.h"
+#include "src/shell/Window/WindowSystem.h"
+#include "src/shell/Window/YesNoWindowBase.h"
+#include "src/trains/RunTrainData.h"
+#include "src/trains/TrainManager.h"
+#include "tests/e2e/TitlePlayKit.h"
+
+namespace {
+
+using e2e_test::TitlePlayTest;
+using Outcome = ResultManager::eGAMECLEAR_STATUS;
+
+class PlayerAidsTest : public TitlePlayTest {
+protected:
+    static CrashCaption* Caption() {
+        GameSceneManager* flow = Flow();
+        return flow ? flow->_CrashCaption.Get() : nullptr;
+    }
+    static GameSceneManager* Flow() {
+        eng::GameObject* holder = Game() ? Game()->gameObject() : nullptr;
+        eng::Transform* root = holder ? holder->transform()->root() : nullptr;
+        return root ? root->gameObject()->GetComponentInChildren<GameSceneManager>(true) : nullptr;
+    }
+    void Tap() {
+        TouchScreen(eng::TouchPhase::Began, {360, 700});
+        TouchScreen(eng::TouchPhase::Ended, {360, 700});
+    }
+    // Steps until the crash caption shows; the frames it took, or -1.
+    int StepUntilCaption(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (Caption() && Caption()->IsShown()) return i;
+            Step();
+        }
+        return -1;
+    }
+    static eng::PathCart* LeadCart(int train) {
+        RunTrainData* set = Game()->_TrainManager->_RunTrainArray[train].Get();
+        return set ? set->_LeadTrainData->_cTrains.Get() : nullptr;
+    }
+};
+
+// Stage 9 drawn with its two lines crossed: the trains collide. The player is told who ran
+// into whom while the camera is on the spot, a tap goes on to the loss panel, which waits
+// with its RETRY for a tap, and the title comes back on the same stage.
+TEST_F(PlayerAidsTest, ACollisionIsExplainedAndTheLossPanelWaitsForATap) {
+    Boot(9);
+    PressStart();
+    DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
+    ASSERT_NE(area, nullptr);
+    Stroke(*area, "Anchor_L0", "Anchor_B0");
+    Stroke(*area, "Anchor_R1", "Anchor_T1");
+    ASSERT_GE(StepUntilCaption(1500), 0);
+    const std::string text = Caption()->ShownText();
+    EXPECT_TRUE(text == "Train 2 ran into train 1" || text == "Train 1 ran into train 2") << text;
+
+    // A tap at once does not cut the caption short of 1.5 s; it ends it then.
+    const double shown = eng::Time::UnscaledTime();
+    Tap();
+    while (Scene() == eGameScene::MAIN_GAME && eng::Time::UnscaledTime() - shown < 5.0) Step();
+    EXPECT_GE(eng::Time::UnscaledTime() - shown, GameSceneManager::CaptionMinSeconds - 1e-6);
+    EXPECT_LT(eng::Time::UnscaledTime() - shown, GameSceneManager::CaptionMinSeconds + 0.2);
+    ASSERT_EQ(Scene(), eGameScene::RESULT);
+    ASSERT_EQ(Results()->WinLose_, Outcome::eLOSE);
+    EXPECT_FALSE(Caption()->IsShown());
+
+    // The loss panel with its RETRY stays while nobody taps (almost its three seconds)...
+    Step(150);
+    EXPECT_EQ(Scene(), eGameScene::RESULT);
+    EXPECT_TRUE(Results()->ResultObjectArray[1]->activeInHierarchy());
+    EXPECT_TRUE(Results()->NoThanksButtonArray[1]->activeInHierarchy());
+    // ...and a tap takes the player back to the title of the same stage.
+    Tap();
+    ASSERT_TRUE(StepUntilTitleReloaded(30));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), 9);
+    PressStart();
+    EXPECT_EQ(Game()->m_cStageManager->PlayStageName, StageManager::StageName(9));
+}
+
+// Without a tap the caption goes after its longest hold.
+TEST_F(PlayerAidsTest, TheCaptionEndsByItselfWithoutATap) {
+    Boot(2);
+    PressStart();
+    Stroke(*AreaAt(2, 3), "Anchor_L0", "Anchor_B0");
+    ASSERT_GE(StepUntilCaption(1500), 0);
+    EXPECT_EQ(Caption()->ShownText(), "Train 1 ran off the board");
+    const double shown = eng::Time::UnscaledTime();
+    while (Scene() == eGameScene::MAIN_GAME && eng::Time::UnscaledTime() - shown < 6.0) Step();
+    EXPECT_NEAR(eng::Time::UnscaledTime() - shown, GameSceneManager::CaptionMaxSeconds, 0.1);
+}
+
+// The back key in the middle of a run stands the game still and opens the pause
+// window; resuming gives back the same time scale, and the trains go on from where
+// they stood. A second back key closes the window too.
+TEST_F(PlayerAidsTest, PauseStopsGameTimeAndResumesItExactly) {
+    Boot(1);
+    PressStart();
+    DrawSolution(1);
+    while (Game()->m_ePhase != MainGameManager::PHASE::RunDraw) Step();
+    Step(40);
+    eng::PathCart* lead = LeadCart(0);
+    ASSERT_NE(lead, nullptr);
+    const float scale = eng::Time::TimeScale();
+
+    eng::Input::InjectKey(eng::KeyCode::Escape);
+    Step();
+    ASSERT_TRUE(Flow()->IsPause());
+    Step(2);  // the time scale applies from the next frame on
+    const double gameTime = eng::Time::TimeSinceStart();
+    const float position = lead->position();
+    Step(120);
+    EXPECT_EQ(eng::Time::TimeSinceStart(), gameTime);
+    EXPECT_EQ(lead->position(), position);
+    EXPECT_EQ(Scene(), eGameScene::MAIN_GAME);
+    Window::WindowBase* window = Window::WindowSystem::Instance()->GetListTopWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetComponent<PauseWindowBase>(), nullptr);
+    EXPECT_TRUE(window->getIsWaiting_()) << "the window opens on real time";
+
+    eng::Input::InjectKey(eng::KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(Flow()->IsPause());
+    EXPECT_EQ(eng::Time::TimeScale(), scale);
+    Step(10);
+    EXPECT_GT(lead->position(), position);
+    EXPECT_TRUE(StepUntil(eGameScene::RESULT, 1500));
+    EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
+}
+
+// Losing the focus pauses too; the pause window's restart builds the same stage anew,
+// its title button goes back to the title on that stage.
+TEST_F(PlayerAidsTest, RestartRebuildsTheSameStageAndTitleLeavesIt) {
+    Boot(4);
+    PressStart();
+    DrawSolution(4);
+    while (Game()->m_ePhase != MainGameManager::PHASE::RunDraw) Step();
+    Step(30);
+    engine->SetApplicationPause(true);
+    engine->SetApplicationPause(false);
+    Step(30);
+    ASSERT_TRUE(Flow()->IsPause()) << "coming back does not resume by itself";
+    auto* window = Window::WindowSystem::Instance()->GetListTopWindow()->GetComponent<PauseWindowBase>();
+    ASSERT_NE(window, nullptr);
+    window->OnPushRestartButton();
+    Step(2);
+    EXPECT_FALSE(Flow()->IsPause());
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
+    EXPECT_EQ(Game()->m_cStageManager->PlayStageName, StageManager::StageName(4));
+    for (const auto& ref : Game()->m_cDrawAreaManager->m_cDrawAreas) EXPECT_FALSE(ref->IsConnect());
+    EXPECT_EQ(LeadCart(0)->speed(), 0.0f);
+    // The same stage plays again to a clear.
+    Step(60);
+    DrawSolution(4);
+    EXPECT_TRUE(StepUntil(eGameScene::RESULT, 1500));
+    EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
+}
+
+TEST_F(PlayerAidsTest, ThePauseWindowGoesBackToTheTitle) {
+    Boot(3);
+    PressStart();
+    eng::Input::InjectKey(eng::KeyCode::Escape);
+    Step(30);
+    ASSERT_TRUE(Flow()->IsPause());
+    auto* window = Window::WindowSystem::Instance()->GetListTopWindow()->GetComponent<PauseWindowBase>();
+    ASSERT_NE(window, nullptr);
+    window->OnPushTitleButton();
+    Step(5);
+    EXPECT_EQ(Scene(), eGameScene::TITLE);
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), 3);
+    // The title's own back key still asks whether to quit.
+    Step(60);
+    eng::Input::InjectKey(eng::KeyCode::Escape);
+    Step(30);
+    Window::WindowBase* question = Window::WindowSystem::Instance()->GetListTopWindow();
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(question->GetComponent<YesNoWindowBase>(), nullptr);
+}
+
+}  // namespace
