@@ -436,6 +436,7 @@ TEST_F(ResultTest, TheInterstitialsSlotsAreEmptiedOnceItHasEnded) {
         result->ResultSetting(Outcome::eLOSE, 0);
         result->ResultStart();
         Step(3);
+        Tap();  // off the loss panel
         ASSERT_EQ(sdk->CountCalls("ShowAd Interstitial"), 1);
         sdk->ClearCalls();
         const int loads = titleLoads;
@@ -456,6 +457,7 @@ TEST_F(ResultTest, TheInterstitialsSlotsAreEmptiedOnceItHasEnded) {
     result->ResultSetting(Outcome::eLOSE, 0);
     result->ResultStart();
     Step(3);
+    Tap();
     ASSERT_TRUE(ads->cbHandleOnInterstitialDismissed);
     eng::Destroy(screen);
     Step();
