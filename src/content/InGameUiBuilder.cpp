@@ -22,6 +22,7 @@
 #include "src/content/UiKit.h"
 #include "src/game/GameSceneManager.h"
 #include "src/game/MainGameManager.h"
+#include "src/game/StageHintManager.h"
 #include "src/presentation/CrashCaption.h"
 #include "src/presentation/GameUIControl.h"
 #include "src/presentation/ResetButtonAnimCtrl.h"
@@ -247,6 +248,27 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.speed = BuildSpeedIndicator(root);
     out.crashCaption = BuildCrashCaption(root);
 
+    // The hint takes the view button's corner: one shows while drawing, the other once
+    // the trains run.
+    eng::GameObject* hintHolder = eng::UiBuilder::CreateElement("HintButton", root, Vector2(120, 120));
+    Place(hintHolder, {1, 1}, {0.5f, 0.5f}, {-28 - 60, -28 - 60});
+    out.hintButton = eng::UiBuilder::CreateButton("Button", hintHolder->transform(), "", Vector2(120, 120),
+                                                  Sliced("Image/UI/button_square_yellow", 40));
+    Label("Mark", out.hintButton->transform(), "?", 64, Vector2(100, 70), kInk)
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(0, 12));
+    Label("Caption", out.hintButton->transform(), "HINT", 26, Vector2(110, 30), kInk)
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(0, -36));
+    eng::Image* adMark = Picture("AdMark", out.hintButton->transform(), Sprite("Image/Icons/video"), Vector2(52, 52));
+    Place(adMark, {1, 1}, {0.5f, 0.5f}, {-4, -4});
+    out.hint = out.screen->AddComponent<StageHintManager>();
+    out.hint->_MainGameManager = game.game;
+    out.hint->_HintButtonObj = hintHolder;
+    out.hint->_HintButton = out.hintButton;
+    out.hint->_AdMarkObj = adMark->gameObject();
+    hintHolder->SetActive(false);
+
     out.ui = out.screen->AddComponent<GameUIControl>();
     out.ui->_ResetButtonAnim = resetAnim;
     out.ui->_SpdUIControl = out.speed;
@@ -258,10 +280,15 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     if (loop) loop->_GameUIControl = out.ui;
     HoldReportsTo(out.resetButton, loop);
     HoldReportsTo(out.viewButton, loop);
+    HoldReportsTo(out.hintButton, loop);
     eng::Ref<GameSceneManager> flow = game.scene;
     if (flow) flow->_CrashCaption = out.crashCaption;
     out.resetButton->onClick.AddListener([flow] {
         if (flow) flow->Reset();
+    });
+    eng::Ref<StageHintManager> hint(out.hint);
+    out.hintButton->onClick.AddListener([hint] {
+        if (hint) hint->OnPushHintButton();
     });
     eng::Ref<RunCameraCtrl> cycle(out.viewCycle);
     out.viewButton->onClick.AddListener([cycle] {

@@ -12,6 +12,7 @@ class CrashCaption;
 class GameUIControl;
 class RunCameraCtrl;
 class SpdUIControl;
+class StageHintManager;
 class TutorialCtrl;
 
 // The main game's overlay: reset and view buttons, the speed indicator, the stage
@@ -30,6 +31,8 @@ public:
         eng::Button* resetButton = nullptr;
         eng::Button* viewButton = nullptr;
         CrashCaption* crashCaption = nullptr;
+        StageHintManager* hint = nullptr;
+        eng::Button* hintButton = nullptr;
     };
 
     // Builds the overlay (inactive until the main game screen shows) and wires it to

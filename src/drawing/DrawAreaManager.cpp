@@ -238,7 +238,7 @@ void DrawAreaManager::EndDrawing() {
 }
 
 void DrawAreaManager::DrawAreaManagerUpdate() {
-    if (_AllConnectFlag || !m_bIsSetup) return;
+    if (_AllConnectFlag || !m_bIsSetup || _InputLockFlg) return;
     const InputManager* input = InputManager::Instance();
     if (!input) return;
     eng::RaycastHit hit;

@@ -44,6 +44,8 @@ public:
     std::function<void()> _HideTutorial;
     int _NoResponceTouchNum = 0;
     bool _IsAnchorTouch = false;
+    // Set while the hint draws: the finger draws nothing.
+    bool _InputLockFlg = false;
 
     // Takes the main camera's far clip as the ray length.
     void Start() override;

@@ -19,6 +19,7 @@
 #include "src/content/TrainModelTemplates.h"
 #include "src/drawing/DrawArea.h"
 #include "src/drawing/DrawAreaManager.h"
+#include "src/drawing/FingerStroke.h"
 #include "src/economy/SelectSkinData.h"
 #include "src/game/GameSceneManager.h"
 #include "src/game/MainGameManager.h"
@@ -34,45 +35,6 @@ constexpr const char* kSceneName = "StageSimulation";
 constexpr int kSetUpFrames = 120;
 // Far above the board in every view the game uses while trains run.
 const eng::Vector2 kSky(360.0f, 1270.0f);
-// Spacing of the drawn points, as the draw area manager records them.
-constexpr float kPointSpacing = DrawAreaManager::_RECORD_DISTANCE;
-// How far inside an anchor's touch range the finger goes down and comes up.
-constexpr float kTouchInset = 0.5f;
-
-// Into the tile from an anchor's side.
-eng::Vector3 Inward(const std::string& name) {
-    const char side = name.size() > 7 ? name[7] : '?';
-    switch (side) {
-        case 'L':
-            return eng::Vector3(1, 0, 0);
-        case 'R':
-            return eng::Vector3(-1, 0, 0);
-        case 'T':
-            return eng::Vector3(0, 0, -1);
-        case 'B':
-            return eng::Vector3(0, 0, 1);
-        default:
-            return eng::Vector3(0, 0, 0);
-    }
-}
-
-// A finger's stroke from one anchor to another: a cubic curve that leaves and enters
-// square to the tile edges, sampled finely.
-std::vector<eng::Vector3> Stroke(const AnchorData& from, const AnchorData& to) {
-    const eng::Vector3 a = from.Position();
-    const eng::Vector3 b = to.Position();
-    const float reach = std::max(1.0f, 0.4f * glm::distance(a, b));
-    const eng::Vector3 c1 = a + Inward(from.Name()) * reach;
-    const eng::Vector3 c2 = b + Inward(to.Name()) * reach;
-    std::vector<eng::Vector3> samples;
-    constexpr int kSamples = 400;
-    for (int i = 0; i <= kSamples; ++i) {
-        const float t = static_cast<float>(i) / kSamples;
-        const float u = 1.0f - t;
-        samples.push_back(a * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + b * (t * t * t));
-    }
-    return samples;
-}
 
 const char* KindName(TrainClass::eGameoverType type) {
     switch (type) {
@@ -231,21 +193,10 @@ std::string StageSimulator::Draw(const Drawing& drawing) {
             const AnchorData* from = FindAnchor(*area, line.from);
             const AnchorData* to = FindAnchor(*area, line.to);
             if (!from || !to) return "draw area " + std::to_string(i + 1) + " lost an anchor";
-            const std::vector<eng::Vector3> stroke = Stroke(*from, *to);
-            // Down just inside the first anchor's range, up just inside the last one's.
-            size_t first = 0;
-            while (first + 1 < stroke.size() && glm::distance(stroke[first], stroke.front()) < kTouchInset)
-                ++first;
-            size_t last = stroke.size() - 1;
-            while (last > first && glm::distance(stroke[last], stroke.back()) < kTouchInset) --last;
-            area->StartPos(stroke[first]);
-            eng::Vector3 previous = stroke[first];
-            for (size_t k = first + 1; k < last; ++k) {
-                if (glm::distance(stroke[k], previous) < kPointSpacing) continue;
-                previous = stroke[k];
-                area->AddPos(stroke[k]);
-            }
-            area->EndPos(stroke[last]);
+            const std::vector<eng::Vector3> path = FingerStroke::Between(*from, *to);
+            area->StartPos(path.front());
+            for (size_t k = 1; k + 1 < path.size(); ++k) area->AddPos(path[k]);
+            area->EndPos(path.back());
         }
         if (!area->IsConnect())
             return "draw area " + std::to_string(i + 1) + " did not connect after its lines were drawn";
@@ -263,7 +214,7 @@ bool StageSimulator::EraseLine(size_t index, const std::string& name) {
     DrawArea* area = Area(index);
     const AnchorData* anchor = area ? FindAnchor(*area, name) : nullptr;
     if (!anchor || !area->IsTakenAnchor(*anchor)) return false;
-    const eng::Vector3 at = anchor->Position() + Inward(name) * kTouchInset;
+    const eng::Vector3 at = anchor->Position() + FingerStroke::Inward(name) * FingerStroke::TouchInset;
     area->StartPos(at);
     area->EndPos(at);
     return !area->IsTakenAnchor(*anchor);

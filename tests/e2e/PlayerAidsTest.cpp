@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/path/PathCart.h"
 #include "src/drawing/DrawAreaManager.h"
 #include "src/game/GameSceneManager.h"
+#include "src/game/StageHintManager.h"
+#include "src/game/StageSolution.h"
 #include "src/presentation/CrashCaption.h"
 #include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
@@ -182,6 +187,119 @@ TEST_F(PlayerAidsTest, ThePauseWindowGoesBackToTheTitle) {
     Window::WindowBase* question = Window::WindowSystem::Instance()->GetListTopWindow();
     ASSERT_NE(question, nullptr);
     EXPECT_NE(question->GetComponent<YesNoWindowBase>(), nullptr);
+}
+
+class HintTest : public PlayerAidsTest {
+protected:
+    static StageHintManager* Hint() {
+        eng::GameObject* canvas = eng::GameObject::Find("MainGameCanvas");
+        return canvas ? canvas->GetComponent<StageHintManager>() : nullptr;
+    }
+    static eng::Button* HintButton() {
+        StageHintManager* hint = Hint();
+        return hint ? hint->_HintButton.Get() : nullptr;
+    }
+    bool PressHint() {
+        eng::Button* button = HintButton();
+        if (!button || !button->gameObject()->activeInHierarchy()) return false;
+        const bool pressed = button->Press();
+        Step();
+        return pressed;
+    }
+    static std::set<std::pair<std::string, std::string>> LinesOf(const DrawArea& area) {
+        std::set<std::pair<std::string, std::string>> lines;
+        for (const auto& line : area._DrawLineArray) {
+            if (line._DrawStatus != DrawArea::LineData::DrawStatus::EndDraw) continue;
+            lines.insert(std::minmax(line._AnchorNameStart, line._AnchorNameEnd));
+        }
+        return lines;
+    }
+    static std::set<std::pair<std::string, std::string>> SolutionOf(int stage, size_t area) {
+        std::set<std::pair<std::string, std::string>> lines;
+        const auto solution = StageSolution::Load(stage);
+        if (!solution || area >= solution->size()) return lines;
+        for (const auto& line : (*solution)[area]) lines.insert(std::minmax(line.from, line.to));
+        return lines;
+    }
+    void WatchRewarded(bool toTheEnd) {
+        if (toTheEnd) ads->Fire(eng::sdk::AdFormat::Rewarded, eng::sdk::AdEventKind::ReceivedReward, "hint");
+        ads->Fire(eng::sdk::AdFormat::Rewarded, eng::sdk::AdEventKind::Hidden, "hint");
+        Step();
+    }
+};
+
+// The first hint costs nothing: it draws the solution's line into the draw area stroke
+// by stroke, the trains set off on it and the stage clears.
+TEST_F(HintTest, TheFreeHintDrawsALineTheTrainsRunOn) {
+    Boot(1);
+    PressStart();
+    ASSERT_NE(Hint(), nullptr);
+    EXPECT_TRUE(Hint()->IsFreeHint());
+    ASSERT_TRUE(PressHint());
+    DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
+    EXPECT_FALSE(area->IsConnect()) << "the line is drawn in, not dropped in";
+    for (int i = 0; i < 60 && !area->IsConnect(); ++i) Step();
+    ASSERT_TRUE(area->IsConnect());
+    EXPECT_EQ(LinesOf(*area), SolutionOf(1, 0));
+    EXPECT_FALSE(Hint()->IsFreeHint());
+    ASSERT_TRUE(StepUntil(eGameScene::RESULT, 1500));
+    EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
+}
+
+// Stage 4 has two draw areas. After the free hint the button carries the video mark
+// and needs a loaded advertisement; closing it early pays nothing, watching it to the
+// end draws the second area.
+TEST_F(HintTest, TheSecondHintAsksForAnAdvertisementAndPaysOnlyWhenWatched) {
+    Boot(4);
+    PressStart();
+    ASSERT_TRUE(ads->FireSdkInitialized());
+    DrawArea* first = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
+    DrawArea* second = Game()->m_cDrawAreaManager->m_cDrawAreas[1].Get();
+    ASSERT_TRUE(PressHint());
+    Step(60);
+    ASSERT_TRUE(first->IsConnect());
+    EXPECT_FALSE(second->IsConnect());
+    Step();
+    EXPECT_TRUE(Hint()->_AdMarkObj->activeSelf());
+    EXPECT_FALSE(HintButton()->interactable()) << "no advertisement loaded";
+
+    ads->SetReady(eng::sdk::AdFormat::Rewarded, true);
+    Step();
+    ASSERT_TRUE(HintButton()->interactable());
+    ASSERT_TRUE(PressHint());
+    EXPECT_EQ(ads->CountCalls("ShowAd Rewarded"), 1);
+    WatchRewarded(false);
+    Step(60);
+    EXPECT_FALSE(second->IsConnect()) << "closed early: no hint";
+
+    ads->SetReady(eng::sdk::AdFormat::Rewarded, true);
+    Step();
+    ASSERT_TRUE(PressHint());
+    EXPECT_EQ(ads->CountCalls("ShowAd Rewarded"), 2);
+    WatchRewarded(true);
+    for (int i = 0; i < 60 && Game()->m_ePhase == MainGameManager::PHASE::Draw; ++i) Step();
+    EXPECT_EQ(LinesOf(*second), SolutionOf(4, 1));
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::RunDraw) << "both areas drawn: the trains go";
+}
+
+// Offline, a paid hint opens the connection-error window instead of an advertisement;
+// the stage goes on.
+TEST_F(HintTest, AnOfflinePaidHintShowsTheConnectionError) {
+    eng::PlayerPrefs::SetInt(StageHintManager::HintUsedStageKey, 2);  // the free one is gone
+    Boot(2);
+    PressStart();
+    ASSERT_TRUE(ads->FireSdkInitialized());
+    ads->SetReady(eng::sdk::AdFormat::Rewarded, true);
+    Step();
+    GlobalFunctionManager::SetReachabilityProbe([] { return eng::NetworkReachability::Status::NotReachable; });
+    ASSERT_TRUE(PressHint());
+    Step(5);
+    EXPECT_EQ(ads->CountCalls("ShowAd Rewarded"), 0);
+    Window::WindowBase* window = Window::WindowSystem::Instance()->GetListTopWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->gameObject()->name().rfind("Popup_ConnectionError", 0), 0u) << window->gameObject()->name();
+    EXPECT_EQ(Scene(), eGameScene::MAIN_GAME);
+    EXPECT_FALSE(Game()->m_cDrawAreaManager->m_cDrawAreas[0]->IsConnect());
 }
 
 }  // namespace
