@@ -30,5 +30,7 @@ int Solve(const Invocation& invocation);
 int Play(const Invocation& invocation);
 int Skins(const Invocation& invocation);
 int Contrast(const Invocation& invocation);
+int Grade(const Invocation& invocation);
+int Generate(const Invocation& invocation);
 
 }  // namespace stagetool

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
@@ -220,46 +222,87 @@ bool StageSimulator::EraseLine(size_t index, const std::string& name) {
     return !area->IsTakenAnchor(*anchor);
 }
 
-bool StageSimulator::RoutesReachGoals() {
+int StageSimulator::RouteTrace::SharedTiles() const {
+    std::map<std::pair<int, int>, std::set<size_t>> users;
+    for (size_t train = 0; train < tiles.size(); ++train) {
+        for (const Vector2Int& cell : tiles[train]) users[{cell.x, cell.y}].insert(train);
+    }
+    return static_cast<int>(
+        std::count_if(users.begin(), users.end(), [](const auto& entry) { return entry.second.size() > 1; }));
+}
+
+StageSimulator::RouteTrace StageSimulator::TraceRoutes() {
+    RouteTrace trace;
     StageManager* board = Board();
-    if (!board) return false;
+    if (!board) return trace;
+    std::set<std::pair<size_t, size_t>> lines;
+    bool all = true;
+    // The line slot of area `index` that ends at the anchor next to p, if any.
+    auto noteLine = [&](size_t index, const DrawArea& area, const eng::Vector3& p) {
+        for (const auto& ref : area.m_cAnchorsData) {
+            const AnchorData* anchor = ref.Get();
+            if (!anchor) continue;
+            const eng::Vector3 d = anchor->Position() - p;
+            if (std::hypot(d.x, d.z) > ConstDefine::LinePanelDistance) continue;
+            for (size_t slot = 0; slot < area._DrawLineArray.size(); ++slot) {
+                const DrawArea::LineData& line = area._DrawLineArray[slot];
+                if (line._AnchorNameStart == anchor->Name() || line._AnchorNameEnd == anchor->Name())
+                    lines.insert({index, slot});
+            }
+            return;
+        }
+    };
     for (int i = 0; i < board->GetCurrentStageTrainNum(); ++i) {
+        trace.tiles.emplace_back();
+        std::vector<Vector2Int>& visited = trace.tiles.back();
         const Vector2Int start = board->GetTrainStartPos(i);  // (row, column)
         const Vector2Int goal = board->GetTrainGoalPos(i);
         const Vector2Int goalCell(goal.y, goal.x);
-        if (!board->IsOnBoard(start.y, start.x)) return false;
+        if (!board->IsOnBoard(start.y, start.x)) {
+            all = false;
+            continue;
+        }
         PanelData* tile = board->GetData(start.y, start.x);
         std::optional<PanelData::Points> points = board->GetStartPanelDir(start.x, start.y, i);
-        if (!tile || !points || points->empty()) return false;
+        if (!tile || !points || points->empty()) {
+            all = false;
+            continue;
+        }
         Vector2Int cell = tile->PanelPos;
-        if (cell == goalCell) continue;
+        visited.push_back(cell);
+        bool arrived = cell == goalCell;
         // A route that comes back to a tile the same way goes round for ever.
         std::set<std::tuple<int, int, long, long>> seen;
-        bool arrived = false;
         for (int hop = 0; hop < 4096 && !arrived; ++hop) {
             eng::Vector3 p = points->back();
             p.y = 0.0f;
             PanelData* current = board->GetData(cell.x, cell.y);
-            if (!current) return false;
+            if (!current) break;
             const PanelData::AZIMUTH exitSide = current->GetConnectAzimuth(p);
             PanelData* next = board->GetNextData(p, current);
-            if (!next || next->gameObject()->name().find("Brank") != std::string::npos) return false;
+            if (!next || next->gameObject()->name().find("Brank") != std::string::npos) break;
             if (auto* area = dynamic_cast<DrawArea*>(next)) {
-                if (!area->IsConnect()) return false;
+                if (!area->IsConnect()) break;
+                for (size_t a = 0; a < areas_.size(); ++a) {
+                    if (Area(a) == area) noteLine(a, *area, p);
+                }
                 points = area->GetAnchors(p);
             } else {
                 points = next->GetAnchors(p, exitSide);
             }
-            if (!points || points->empty()) return false;
+            if (!points || points->empty()) break;
             cell = next->PanelPos;
+            visited.push_back(cell);
             const auto key = std::make_tuple(cell.x, cell.y, std::lround(points->front().x * 10),
                                              std::lround(points->front().z * 10));
-            if (!seen.insert(key).second) return false;
+            if (!seen.insert(key).second) break;
             arrived = cell == goalCell;
         }
-        if (!arrived) return false;
+        if (!arrived) all = false;
     }
-    return true;
+    trace.reachesGoals = all;
+    trace.lines.assign(lines.begin(), lines.end());
+    return trace;
 }
 
 void StageSimulator::HoldFinger() {

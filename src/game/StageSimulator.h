@@ -91,10 +91,21 @@ public:
     // there, as a player taking a line back does.
     bool EraseLine(size_t area, const std::string& anchor);
 
-    // Follows each train over the board as the route follower would hand it from tile to
-    // tile, with the lines now drawn, ignoring time and other trains: true when every
-    // train reaches its goal tile. A quick filter; only a run decides.
-    bool RoutesReachGoals();
+    // Where the trains go with the lines now drawn, followed tile by tile as the route
+    // follower hands them on, ignoring time and other trains.
+    struct RouteTrace {
+        bool reachesGoals = false;
+        // Per train, the tiles it runs over (their placing cells), start tile first.
+        std::vector<std::vector<Vector2Int>> tiles;
+        // (draw area, line slot) pairs some train runs along, sorted, no repeats.
+        std::vector<std::pair<size_t, size_t>> lines;
+        // Tiles that two or more trains run over.
+        int SharedTiles() const;
+    };
+    RouteTrace TraceRoutes();
+    // True when every train reaches its goal tile by TraceRoutes. A quick filter; only a
+    // run decides.
+    bool RoutesReachGoals() { return TraceRoutes().reachesGoals; }
 
     // Finger on the sky, and off again, through the engine's input.
     void HoldFinger();

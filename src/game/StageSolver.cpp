@@ -105,3 +105,61 @@ std::optional<StageSolver::Solution> StageSolver::Solve(const std::filesystem::p
     }
     return std::nullopt;
 }
+
+std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem::path& assets, int stageNumber,
+                                                          std::string* error) {
+    if (error) error->clear();
+    Survey survey;
+    std::vector<std::vector<AreaLines>> choices;
+    std::vector<Drawing> routed;
+    {
+        StageSimulator board(assets, stageNumber);
+        if (!board.Ready()) {
+            if (error) *error = board.Error();
+            return std::nullopt;
+        }
+        survey.trains = board.TrainCount();
+        long long total = board.Areas().empty() ? 0 : 1;
+        for (const StageSimulator::AreaInfo& area : board.Areas()) {
+            choices.push_back(AreaChoices(area));
+            survey.areaChoices.push_back(static_cast<long long>(choices.back().size()));
+            survey.slots += area.slots;
+            total *= static_cast<long long>(choices.back().size());
+            if (total > kMaxDrawings) {
+                if (error) *error = "more than " + std::to_string(kMaxDrawings) + " candidate drawings";
+                return std::nullopt;
+            }
+        }
+        survey.drawings = total;
+        std::vector<size_t> pick(choices.size(), 0);
+        for (long long n = 0; n < total; ++n) {
+            Drawing drawing;
+            for (size_t i = 0; i < choices.size(); ++i) drawing.push_back(choices[i][pick[i]]);
+            board.EraseAllLines();
+            if (board.Draw(drawing).empty() && board.RoutesReachGoals()) routed.push_back(std::move(drawing));
+            for (size_t i = choices.size(); i-- > 0;) {
+                if (++pick[i] < choices[i].size()) break;
+                pick[i] = 0;
+            }
+        }
+    }
+    survey.routed = static_cast<long long>(routed.size());
+    for (const Drawing& drawing : routed) {
+        if (!survey.first) ++survey.playedBeforeClear;
+        std::string problem;
+        StageSimulator::Outcome outcome =
+            StageSimulator::Play(assets, stageNumber, drawing, StageSimulator::RunOptions{}, &problem);
+        if (!problem.empty()) {
+            if (error) *error = problem;
+            return std::nullopt;
+        }
+        if (outcome.result != StageSimulator::Result::Clear) continue;
+        ++survey.clears;
+        if (!survey.first) survey.first = Solution{drawing, std::move(outcome)};
+    }
+    if (survey.first) {
+        StageSimulator board(assets, stageNumber);
+        if (board.Ready() && board.Draw(survey.first->drawing).empty()) survey.firstRoutes = board.TraceRoutes();
+    }
+    return survey;
+}

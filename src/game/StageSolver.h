@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/game/StageSimulator.h"
 
@@ -22,8 +23,26 @@ public:
         StageSimulator::Outcome outcome;
     };
 
+    // Every candidate looked at and every one that reaches the goals played: what a grade
+    // is made of.
+    struct Survey {
+        std::vector<long long> areaChoices;  // candidates per draw area, board order
+        long long drawings = 0;              // all candidate drawings
+        long long routed = 0;                // of those, whose routes reach every goal
+        long long clears = 0;                // of those, that clear in a full run
+        long long playedBeforeClear = 0;     // runs in candidate order up to the first clear
+        int trains = 0;
+        int slots = 0;  // lines the player draws
+        std::optional<Solution> first;  // the first clearing drawing in candidate order
+        StageSimulator::RouteTrace firstRoutes;  // where its trains go
+    };
+
     // nullopt with `error` empty: no drawing clears; with `error` set: the stage could not
     // be looked at.
     static std::optional<Solution> Solve(const std::filesystem::path& assets, int stageNumber,
                                          std::string* error = nullptr, Stats* stats = nullptr);
+    // nullopt with `error` set when the stage could not be looked at or has too many
+    // candidates to try them all.
+    static std::optional<Survey> SurveyAll(const std::filesystem::path& assets, int stageNumber,
+                                           std::string* error = nullptr);
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/board/MapDataJson.h"
+#include "src/game/StageGrade.h"
+#include "src/game/StageSimulator.h"
+
+// Drafts stage maps: every train gets a random route from a start to a goal over the
+// tile catalogue's straights, curves, crossings and large curves; some tiles of the
+// routes become draw areas (a crossing turns into a two-line area, a 2 x 2 patch that
+// two or three routes pass into a 2 x 2 area); stubs of false track leave from the
+// unused anchors. A draft is kept only when the game's own solver clears it, some drawing
+// loses, and the clearing drawing's trains run along every line it draws. The same seed
+// gives the same drafts.
+class StageGenerator {
+public:
+    struct Options {
+        int width = 8;
+        int height = 8;
+        int trains = 2;
+        int areas = 0;  // 0: as many as trains, plus one
+        int count = 1;
+        uint64_t seed = 1;
+        // Layouts tried before giving up on finding `count` drafts.
+        int maxAttempts = 2000;
+    };
+
+    // Everything a stage is made of besides its tutorial.
+    struct Draft {
+        MapDataJson map;
+        nlohmann::ordered_json tableRow;  // StageName set to "Stage01"; rename when shipping
+        nlohmann::ordered_json background;
+        nlohmann::ordered_json items;
+        StageSimulator::Drawing solution;
+        StageGrade grade;
+    };
+
+    struct Stats {
+        int layouts = 0;   // layouts drawn up
+        int solved = 0;    // of those, the solver cleared
+        int accepted = 0;  // of those, kept
+    };
+
+    // Works in a scratch copy of the asset folder (created under the system's temporary
+    // folder, removed afterwards). Fewer than `count` drafts when the attempts ran out.
+    static std::vector<Draft> Generate(const std::filesystem::path& assets, const Options& options,
+                                       std::string* error = nullptr, Stats* stats = nullptr);
+
+    // The stage map as the shipped files write it: one board row per line.
+    static std::string MapText(const MapDataJson& map);
+    // The background of a map: one goal marker on every goal cell and scenery down both
+    // sides of the board.
+    static nlohmann::ordered_json BackgroundFor(const MapDataJson& map);
+};
