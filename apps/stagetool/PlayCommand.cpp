@@ -84,8 +84,22 @@ int Play(const Invocation& given) {
     // --events: the run's event log on stderr.
     Invocation invocation = given;
     const bool events = std::erase(invocation.args, std::string("--events")) > 0;
+    // --speed 1 plays without the finger held down; 5 (the default) holds it once trains run.
+    StageSimulator::RunOptions options;
+    for (size_t i = 0; i < invocation.args.size(); ++i) {
+        if (invocation.args[i] != "--speed") continue;
+        const std::string value = i + 1 < invocation.args.size() ? invocation.args[i + 1] : "";
+        if (value != "1" && value != "5") {
+            std::fprintf(stderr, "stagetool play: --speed takes 1 or 5\n");
+            return kUsage;
+        }
+        options.fastForward = value == "5";
+        invocation.args.erase(invocation.args.begin() + static_cast<std::ptrdiff_t>(i),
+                              invocation.args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
     if (invocation.args.size() != 2) {
-        std::fprintf(stderr, "usage: stagetool play [--assets DIR] [--events] StageNN LINES.json\n");
+        std::fprintf(stderr, "usage: stagetool play [--assets DIR] [--events] [--speed 1|5] StageNN LINES.json\n");
         return kUsage;
     }
     const std::optional<int> number = StageSimulator::StageNumber(invocation.args[0]);
@@ -112,7 +126,6 @@ int Play(const Invocation& given) {
         std::fprintf(stderr, "stagetool play: %s: %s\n", invocation.args[1].c_str(), problem.c_str());
         return kProblems;
     }
-    const StageSimulator::RunOptions options;
     const StageSimulator::Outcome outcome = sim.RunToResult(options);
     if (events) {
         for (const StageSimulator::Event& event : outcome.events)

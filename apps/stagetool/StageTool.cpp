@@ -23,7 +23,7 @@ constexpr Subcommand kSubcommands[] = {
     {"solve", "solve [--assets DIR] [--write] StageNN   lines that clear a stage (JSON; --write keeps it in StageSolutions/)", Solve},
     {"grade", "grade [--assets DIR] StageNN|--all   how hard a stage is, from every drawing the solver tries", Grade},
     {"generate", "generate [--assets DIR] --seed S --size WxH --trains N [--areas K] [--count C] OUTDIR   draft stages", Generate},
-    {"play", "play [--assets DIR] [--events] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
+    {"play", "play [--assets DIR] [--events] [--speed 1|5] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
     {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},
     {"contrast", "contrast [--assets DIR] [--save DIR] [--all | StageNN...]   how the board's pieces stand out (3:1 at least)", Contrast},
 };

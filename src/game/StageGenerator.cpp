@@ -191,9 +191,15 @@ std::string AnchorName(const Area& area, int x, int y, int side) {
 
 // Turns tiles of the routes into draw areas; false when fewer than `wanted` fit.
 bool PlaceAreas(Layout& layout, int wanted, Rng& rng) {
+    // Areas side by side would share the anchors of their common edge, and a touch there
+    // could not tell which area it meant: keep a tile between them.
     auto taken = [&layout](int x, int y) {
-        for (const Area& a : layout.areas)
-            if (x >= a.x && y >= a.y && x < a.x + a.size && y < a.y + a.size) return true;
+        for (const Area& a : layout.areas) {
+            const bool inside = x >= a.x && y >= a.y && x < a.x + a.size && y < a.y + a.size;
+            const bool beside = (x >= a.x && x < a.x + a.size && (y == a.y - 1 || y == a.y + a.size)) ||
+                                (y >= a.y && y < a.y + a.size && (x == a.x - 1 || x == a.x + a.size));
+            if (inside || beside) return true;
+        }
         return false;
     };
     for (int tries = 0; tries < 200 && static_cast<int>(layout.areas.size()) < wanted; ++tries) {
@@ -368,9 +374,15 @@ nlohmann::ordered_json TableRow(const Layout& layout, int colour) {
     return row;
 }
 
+// Whole numbers are written without a fraction, as the hand-made files have them.
+nlohmann::ordered_json Number(float value) {
+    if (value == std::round(value)) return std::lround(value);
+    return value;
+}
+
 nlohmann::ordered_json Position(const MapDataJson& map, int x, int y, float height) {
     const eng::Vector3 p = StageManager::PanelLocalPosition(x, y, map.MapWidth, map.MapHeight);
-    return nlohmann::ordered_json::array({std::lround(p.x), height, std::lround(p.z)});
+    return nlohmann::ordered_json::array({Number(p.x), Number(height), Number(p.z)});
 }
 
 // Coins along the clearing routes, past a draw area where there is one; now and then a
@@ -560,6 +572,12 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         // a train: a line no train runs on is drawn for nothing.
         if (survey->clears >= survey->drawings) continue;
         if (static_cast<int>(survey->firstRoutes.lines.size()) != survey->slots) continue;
+        // The solver runs at speed 5; a player who does not hold the finger down must clear too.
+        StageSimulator::RunOptions normalSpeed;
+        normalSpeed.fastForward = false;
+        if (StageSimulator::Play(scratch->root, 1, survey->first->drawing, normalSpeed).result !=
+            StageSimulator::Result::Clear)
+            continue;
         const std::optional<StageGrade> grade = StageGrade::FromSurvey(*survey);
         if (!grade) continue;
         draft.grade = *grade;

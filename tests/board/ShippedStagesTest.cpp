@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tests/board/BoardTestKit.h"
+#include "tests/support/StageFixture.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_P(ShippedStageTest, TheWinningDrawingBringsEveryTrainToItsGoal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageTest, ::testing::Range(1, 13),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageTest, ::testing::Range(1, test::ShippedStageCount() + 1),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 }  // namespace

@@ -91,7 +91,35 @@ TEST_P(ShippedStageRun, TheDesignedLinesBringEveryTrainHome) {
     EXPECT_TRUE(Matching(outcome.events, "crashes").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageRun, ::testing::Range(1, 13),
+// A player who never holds the finger down clears with the same lines.
+TEST_P(ShippedStageRun, TheDesignedLinesClearAtNormalSpeedToo) {
+    const int stage = GetParam();
+    StageSimulator sim(ShippedAssets(), stage);
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    ASSERT_EQ(sim.Draw(ShippedSolution(sim, stage)), "");
+    StageSimulator::RunOptions options;
+    options.fastForward = false;
+    EXPECT_EQ(sim.RunToResult(options).result, Result::Clear);
+}
+
+// Every line the designed drawing asks for carries a train: no line is drawn for nothing.
+TEST_P(ShippedStageRun, EveryDesignedLineCarriesATrain) {
+    const int stage = GetParam();
+    StageSimulator sim(ShippedAssets(), stage);
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    ASSERT_EQ(sim.Draw(ShippedSolution(sim, stage)), "");
+    const StageSimulator::RouteTrace trace = sim.TraceRoutes();
+    ASSERT_TRUE(trace.reachesGoals);
+    for (size_t area = 0; area < sim.Areas().size(); ++area) {
+        for (int slot = 0; slot < sim.Areas()[area].slots; ++slot) {
+            EXPECT_TRUE(std::find(trace.lines.begin(), trace.lines.end(),
+                                  std::make_pair(area, static_cast<size_t>(slot))) != trace.lines.end())
+                << "no train runs along line " << slot + 1 << " of draw area " << area + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageRun, ::testing::Range(1, test::ShippedStageCount() + 1),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 // A copy of the shipped assets in which a test may change a stage.
@@ -299,8 +327,8 @@ TEST(StageRun, RunsAreDeterministic) {
     for (const Case& c : {Case{false, 0xe1a221d29cd2bc25ull, 1514}, Case{true, 0xaf0d2c11acb2330eull, 317}}) {
         uint64_t first = 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            StageSimulator sim(ShippedAssets(), 12);
-            ASSERT_EQ(sim.Draw(ShippedSolution(sim, 12)), "");
+            StageSimulator sim(ShippedAssets(), 40);
+            ASSERT_EQ(sim.Draw(ShippedSolution(sim, 40)), "");
             StageSimulator::RunOptions options;
             options.fastForward = c.fastForward;
             const StageSimulator::Outcome outcome = sim.RunToResult(options);

@@ -10,6 +10,7 @@
 #include "src/trains/TrainManager.h"
 #include "tests/stagetool/StageToolKit.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/StageFixture.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_P(ShippedStageSolve, CannotBeClearedWithoutLines) {
     eng::Log::SetEchoToStderr(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageSolve, ::testing::Range(1, 13),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageSolve, ::testing::Range(1, test::ShippedStageCount() + 1),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 TEST(SolveCommand, ReportsAStageWithoutASolution) {

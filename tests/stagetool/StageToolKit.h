@@ -133,7 +133,7 @@ inline const std::vector<BrokenStage>& BrokenStages() {
          "background: goal_001 stands at (-5, 0, -37), but the goal of train 1 is at column 2, row 3", 1,
          false},
         // Names the game never plays or cannot pair with its data.
-        {"stage_not_in_table.json", "the stage table has no row named Stage40", 4, false, "Stage40"},
+        {"stage_not_in_table.json", "the stage table has no row named Stage240", 4, false, "Stage240"},
         {"stage_badly_named.json", "the game never loads a stage named \"Stage1\"", 4, false, "Stage1"},
     };
     return cases;

@@ -12,6 +12,17 @@ inline std::filesystem::path RepoRoot() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
+// Rows of the shipped stage table: the number of stages the game plays; 0 when the table
+// cannot be read (the tests that use it then find no stages and fail on that).
+inline int ShippedStageCount() {
+    const nlohmann::json table = nlohmann::json::parse(
+        std::ifstream(RepoRoot() / "assets" / "Tables" / "StageDataConfig.json"), nullptr, false);
+    if (!table.is_object() || !table.contains("sheets") || !table["sheets"].is_array() || table["sheets"].empty())
+        return 0;
+    const nlohmann::json& list = table["sheets"][0]["list"];
+    return list.is_array() ? static_cast<int>(list.size()) : 0;
+}
+
 // A stage kept under tests/fixtures/<name>: Stage.json (the map), Row.json (its stage
 // table row), BackGround.json and FieldItem.json. Copies the shipped assets into
 // `assets` (without sounds and fonts) and puts the fixture in place of stage `number`.

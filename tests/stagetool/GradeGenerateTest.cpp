@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "src/board/StageManager.h"
+#include "src/game/StageGenerator.h"
+#include "src/game/StageGrade.h"
+#include "tests/stagetool/StageToolKit.h"
+#include "tests/support/StageFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stagetool_test::Quote;
+using stagetool_test::RunTool;
+using stagetool_test::ShippedAssets;
+
+class Quiet : public ::testing::Test {
+protected:
+    void SetUp() override { eng::Log::SetEchoToStderr(false); }
+    void TearDown() override { eng::Log::SetEchoToStderr(true); }
+};
+
+// The score's recipe is written down for content makers; these three keep it from
+// drifting unnoticed. A change to the recipe changes them on purpose.
+TEST_F(Quiet, GradesOfThreeShippedStagesStayPut) {
+    struct Case {
+        int stage;
+        int score;
+        long long drawings, clears;
+        int trains, lines, shared;
+    };
+    for (const Case& c : {Case{1, 5, 1, 1, 1, 1, 0}, Case{23, 85, 54, 1, 3, 3, 0}, Case{60, 141, 162, 1, 4, 6, 4}}) {
+        std::string error;
+        const std::optional<StageGrade> grade = StageGrade::Of(ShippedAssets(), c.stage, &error);
+        ASSERT_TRUE(grade) << c.stage << ": " << error;
+        EXPECT_EQ(grade->score, c.score) << grade->Describe();
+        EXPECT_EQ(grade->drawings, c.drawings) << grade->Describe();
+        EXPECT_EQ(grade->clears, c.clears) << grade->Describe();
+        EXPECT_EQ(grade->trains, c.trains) << grade->Describe();
+        EXPECT_EQ(grade->lines, c.lines) << grade->Describe();
+        EXPECT_EQ(grade->shared, c.shared) << grade->Describe();
+    }
+}
+
+// Stages get harder in steps with easier stages between them, so the order may dip and
+// climb, but sorted by score every stage stands within twelve places of its number.
+TEST(StageOrder, EveryShippedStageStandsNearItsPlaceByGrade) {
+    const auto run = RunTool("grade --all");
+    ASSERT_EQ(run.code, 0) << run.all;
+    std::vector<std::pair<int, int>> byScore;  // (score, stage)
+    for (const std::string& line : stagetool_test::Lines(run.out)) {
+        int stage = 0, score = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "Stage%d score=%d", &stage, &score), 2) << line;
+        byScore.emplace_back(score, stage);
+    }
+    ASSERT_EQ(static_cast<int>(byScore.size()), test::ShippedStageCount());
+    std::stable_sort(byScore.begin(), byScore.end());
+    for (size_t rank = 0; rank < byScore.size(); ++rank) {
+        const auto [score, stage] = byScore[rank];
+        EXPECT_LE(std::abs(static_cast<int>(rank) + 1 - stage), 12)
+            << StageManager::StageName(stage) << " (score " << score << ") ranks " << rank + 1;
+    }
+}
+
+TEST(GradeCommand, RefusesWhatItCannotGrade) {
+    EXPECT_EQ(RunTool("grade").code, 2);
+    EXPECT_EQ(RunTool("grade Stage1").code, 2);
+    const auto missing = RunTool("grade Stage240");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("Stage240 no grade"), std::string::npos) << missing.all;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A draft is a stage the game can play: every file in place, and its own solution clears it.
+TEST(GenerateCommand, DraftsAreDeterministicValidAndSolved) {
+    test::TempDir first, second, other;
+    const std::string args = " --seed 7 --size 7x9 --trains 2 --count 2 ";
+    const auto a = RunTool("generate" + args + Quote(first.Path()));
+    ASSERT_EQ(a.code, 0) << a.all;
+    ASSERT_EQ(RunTool("generate" + args + Quote(second.Path())).code, 0);
+    ASSERT_EQ(RunTool("generate --seed 8 --size 7x9 --trains 2 --count 2 " + Quote(other.Path())).code, 0);
+    EXPECT_EQ(stagetool_test::Lines(a.out).size(), 2u) << a.out;
+    for (const char* stage : {"Stage01", "Stage02"}) {
+        const fs::path map = fs::path("StageJson") / (std::string(stage) + ".json");
+        EXPECT_EQ(ReadAll(first.Path() / map), ReadAll(second.Path() / map)) << stage;
+        EXPECT_NE(ReadAll(first.Path() / map), ReadAll(other.Path() / map)) << stage;
+    }
+
+    // Into a copy of the game's assets, as its only stages.
+    test::TempDir assets;
+    for (const auto& entry : fs::directory_iterator(ShippedAssets())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "StageJson" && name != "Prefabs")
+            fs::copy(entry.path(), assets.Path() / name, fs::copy_options::recursive);
+    }
+    for (const char* folder : {"StageJson", "Prefabs", "Tables"})
+        fs::copy(first.Path() / folder, assets.Path() / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const auto validated = RunTool("validate --assets " + Quote(assets.Path()));
+    EXPECT_EQ(validated.code, 0) << validated.all;
+    for (const char* stage : {"Stage01", "Stage02"}) {
+        const fs::path lines = first.Path() / "Solutions" / (std::string(stage) + ".json");
+        for (const char* speed : {"1", "5"}) {
+            const auto played = RunTool("play --assets " + Quote(assets.Path()) + " --speed " + speed + " " + stage +
+                                        " " + Quote(lines));
+            EXPECT_EQ(played.out.rfind("clear", 0), 0u) << stage << " at speed " << speed << ": " << played.all;
+        }
+    }
+}
+
+// Every line of an accepted draft's solution carries a train, and some drawing loses.
+TEST_F(Quiet, AcceptedDraftsAskForNoIdleLine) {
+    StageGenerator::Options options;
+    options.width = 8;
+    options.height = 8;
+    options.trains = 2;
+    options.count = 3;
+    options.seed = 11;
+    std::string error;
+    StageGenerator::Stats stats;
+    const auto drafts = StageGenerator::Generate(ShippedAssets(), options, &error, &stats);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(drafts.size(), 3u);
+    EXPECT_EQ(stats.accepted, 3);
+    for (const StageGenerator::Draft& draft : drafts) {
+        EXPECT_LT(draft.grade.clears, draft.grade.drawings);
+        size_t drawn = 0;
+        for (const auto& area : draft.solution) drawn += area.size();
+        EXPECT_EQ(static_cast<int>(drawn), draft.grade.lines);
+        EXPECT_EQ(draft.map.MapWidth, 8);
+        EXPECT_EQ(draft.background["goals"].size(), 2u);
+    }
+}
+
+TEST(GenerateCommand, RefusesBoardsOutsideThePortraitRange) {
+    test::TempDir out;
+    for (const char* size : {"4x8", "9x8", "8x5", "8x13", "8", "x"}) {
+        EXPECT_EQ(RunTool(std::string("generate --seed 1 --size ") + size + " --trains 1 " + Quote(out.Path())).code, 2)
+            << size;
+    }
+    EXPECT_EQ(RunTool("generate --seed 1 --size 8x8 --trains 5 " + Quote(out.Path())).code, 2);
+}
+
+}  // namespace
