@@ -233,6 +233,13 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
               {-150.0f + 150.0f * static_cast<float>(i), i == 1 ? -335.0f : -350.0f});
     }
     Header(clear->transform(), "STAGE CLEAR!", kWhite);
+    // The last stage's clear says so before the next stage turns out to be stage 1 again.
+    eng::Image* allCleared = Panel("AllStagesCleared", clear->transform(), "panel_title", Vector2(560, 80));
+    allCleared->SetColor(Vector4(0.2f, 0.45f, 0.85f, 1));
+    Place(allCleared, {0.5f, 1}, {0.5f, 0.5f}, {0, -535});
+    Label("Caption", allCleared->transform(), "ALL STAGES CLEARED!", 44, Vector2(540, 70), Vector4(1, 0.92f, 0.4f, 1));
+    allCleared->gameObject()->SetActive(false);
+    result->AllStagesClearedObj = allCleared->gameObject();
     BuildCoinRow(clear->transform(), result);
     out.claimButton = BuildClaimButton(clear->transform(), result);
     eng::Text* offer = Label("Offer", out.claimButton->transform(), "WATCH A VIDEO FOR MORE COINS", 28,

@@ -180,13 +180,15 @@ void ResultManager::ResultStart() {
             static_cast<uint16_t>(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM, 0) + 1);
         const StageDataConfig* stages = StageDataConfig::GetInstance("StageDataConfig");
         const size_t stageCount = stages ? stages->Rows().size() : 0;
-        if (next > stageCount) next = 1;
+        const bool lastStage = next > stageCount;
+        if (lastStage) next = 1;
         eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, next);
         // The collected coins are the player's from here on, whatever becomes of the
         // screen (offline at an ad, the app killed): stored with the counters in one
         // flush. The multiplier and the box later add only what they give on top; the
         // counter still counts them up in the flight.
         if (GetCoin > 0) eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, TotalCoin() + GetCoin);
+        Show(AllStagesClearedObj, lastStage);
         eng::PlayerPrefs::Save();
 
         ShowAt(ResultObjectArray, 0, true);

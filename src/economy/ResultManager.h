@@ -54,6 +54,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> ClaimButtonArray;
     std::vector<eng::Ref<eng::GameObject>> NextButtonArray;
     std::vector<eng::Ref<eng::GameObject>> CompletedObjectArray;
+    // Shown on the clear of the last stage, before the game starts again at stage 1.
+    eng::Ref<eng::GameObject> AllStagesClearedObj;
     eng::Ref<eng::Animator> _ResultAnimator;
     eng::Ref<eng::GameObject> _ScratchButton;
     eng::Ref<TitleSceneFlowManager> _TitleSceneFlowManager;

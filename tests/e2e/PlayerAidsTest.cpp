@@ -52,11 +52,11 @@ protected:
     }
 };
 
-// Stage 9 drawn with its two lines crossed: the trains collide. The player is told who ran
+// Stage 15 drawn with its two lines crossed: the trains collide. The player is told who ran
 // into whom while the camera is on the spot, a tap goes on to the loss panel, which waits
 // with its RETRY for a tap, and the title comes back on the same stage.
 TEST_F(PlayerAidsTest, ACollisionIsExplainedAndTheLossPanelWaitsForATap) {
-    Boot(9);
+    Boot(15);
     PressStart();
     DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
     ASSERT_NE(area, nullptr);
@@ -84,9 +84,9 @@ TEST_F(PlayerAidsTest, ACollisionIsExplainedAndTheLossPanelWaitsForATap) {
     // ...and a tap takes the player back to the title of the same stage.
     Tap();
     ASSERT_TRUE(StepUntilTitleReloaded(30));
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), 9);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), 15);
     PressStart();
-    EXPECT_EQ(Game()->m_cStageManager->PlayStageName, StageManager::StageName(9));
+    EXPECT_EQ(Game()->m_cStageManager->PlayStageName, StageManager::StageName(15));
 }
 
 // Without a tap the caption goes after its longest hold.

@@ -15,6 +15,7 @@
 #include "src/economy/SelectSkinData.h"
 #include "src/game/MainGameManager.h"
 #include "src/game/StageSimulator.h"
+#include "src/game/StageSolution.h"
 #include "src/trains/GameOverTrainObj.h"
 #include "src/trains/RunTrainData.h"
 #include "src/trains/TrainClass.h"
@@ -102,19 +103,25 @@ TEST_P(ShippedStageRun, TheDesignedLinesClearAtNormalSpeedToo) {
     EXPECT_EQ(sim.RunToResult(options).result, Result::Clear);
 }
 
-// Every line the designed drawing asks for carries a train: no line is drawn for nothing.
+// Every line of the designed drawing, and of the one the in-game hint shows, carries a
+// train: no line is drawn for nothing.
 TEST_P(ShippedStageRun, EveryDesignedLineCarriesATrain) {
     const int stage = GetParam();
     StageSimulator sim(ShippedAssets(), stage);
     ASSERT_TRUE(sim.Ready()) << sim.Error();
-    ASSERT_EQ(sim.Draw(ShippedSolution(sim, stage)), "");
-    const StageSimulator::RouteTrace trace = sim.TraceRoutes();
-    ASSERT_TRUE(trace.reachesGoals);
-    for (size_t area = 0; area < sim.Areas().size(); ++area) {
-        for (int slot = 0; slot < sim.Areas()[area].slots; ++slot) {
-            EXPECT_TRUE(std::find(trace.lines.begin(), trace.lines.end(),
-                                  std::make_pair(area, static_cast<size_t>(slot))) != trace.lines.end())
-                << "no train runs along line " << slot + 1 << " of draw area " << area + 1;
+    const std::optional<Drawing> hint = StageSolution::Load(stage);
+    ASSERT_TRUE(hint);
+    for (const Drawing& drawing : {ShippedSolution(sim, stage), *hint}) {
+        sim.EraseAllLines();
+        ASSERT_EQ(sim.Draw(drawing), "");
+        const StageSimulator::RouteTrace trace = sim.TraceRoutes();
+        ASSERT_TRUE(trace.reachesGoals);
+        for (size_t area = 0; area < sim.Areas().size(); ++area) {
+            for (int slot = 0; slot < sim.Areas()[area].slots; ++slot) {
+                EXPECT_TRUE(std::find(trace.lines.begin(), trace.lines.end(),
+                                      std::make_pair(area, static_cast<size_t>(slot))) != trace.lines.end())
+                    << "no train runs along line " << slot + 1 << " of draw area " << area + 1;
+            }
         }
     }
 }

@@ -111,6 +111,8 @@ protected:
         result->_DispGetCoinNumberImage = Display("Multiple", screen->transform());
         result->SurpriseObj = eng::GameObject::Create("Surprise", screen->transform());
         result->SurpriseObj->SetActive(false);
+        result->AllStagesClearedObj = eng::GameObject::Create("AllCleared", screen->transform());
+        result->AllStagesClearedObj->SetActive(false);
     }
     void TearDown() override {
         GlobalFunctionManager::SetReachabilityProbe({});
@@ -173,6 +175,8 @@ TEST_F(ResultTest, AClearAdvancesTheStageCountersWithTheirLimits) {
         Start(Outcome::eWIN, 3);
         EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_SHOWNAME"), c.shownAfter) << c.shownBefore;
         EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), c.stageAfter) << c.stageBefore;
+        // Only the last stage's clear is the moment all stages are cleared.
+        EXPECT_EQ(result->AllStagesClearedObj->activeSelf(), c.stageBefore == stages) << c.stageBefore;
     }
     // A loss leaves both alone.
     Start(Outcome::eLOSE, 0);

@@ -91,7 +91,7 @@ TEST_F(CrashLogTest, EachKindOfCrashGetsItsCaption) {
     }
 }
 
-// Stage 9 with the two lines crossed sends the trains into each other. Whichever train
+// Stage 15 with the two lines crossed sends the trains into each other. Whichever train
 // is stopped short of the meeting point is the one run into; both sensors see the
 // contact, the log keeps it once.
 TEST_F(CrashLogTest, ACollisionNamesTheTrainThatRanIntoTheOther) {
@@ -102,7 +102,7 @@ TEST_F(CrashLogTest, ACollisionNamesTheTrainThatRanIntoTheOther) {
     };
     for (const Case& c : {Case{0, "Train 2 ran into train 1"}, Case{1, "Train 1 ran into train 2"}, Case{-1, ""}}) {
         SCOPED_TRACE(c.stopped);
-        StageSimulator sim(ShippedAssets(), 9);
+        StageSimulator sim(ShippedAssets(), 15);
         ASSERT_TRUE(sim.Ready());
         ASSERT_EQ(sim.Draw(crossed), "");
         StageSimulator::RunOptions options;
