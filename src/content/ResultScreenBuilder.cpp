@@ -99,8 +99,8 @@ eng::Button* BuildClaimButton(eng::Transform* panel, ResultManager* result) {
     DispNumberImage* lit =
         DigitRow("Multiple", button->transform(), 2, Vector2(62, 94), eng::TextAnchor::MiddleLeft);
     Place(lit, {0.5f, 0.5f}, {0, 0.5f}, {4, 6});
-    DispNumberImage* dim =
-        DigitRow("NonMultiple", button->transform(), 2, Vector2(62, 94), eng::TextAnchor::MiddleLeft, kDimmed);
+    DispNumberImage* dim = DigitRow("NonMultiple", button->transform(), 2, Vector2(62, 94),
+                                    eng::TextAnchor::MiddleLeft, kDimmed);
     Place(dim, {0.5f, 0.5f}, {0, 0.5f}, {4, 6});
 
     result->GetCoinButton = button;

@@ -54,14 +54,14 @@ eng::GameObject* BuildPanelTemplate() {
     panel->SelectBackgrooundSprite = Sliced("Image/UI/tile_selected", 40);
 
     // The face takes the tap; the block above it swallows taps while it is a target.
-    eng::Image* face =
-        eng::UiBuilder::CreateImage("Background", root->transform(), panel->CloseBackgrooundSprite, Vector2(0, 0));
+    eng::Image* face = eng::UiBuilder::CreateImage("Background", root->transform(),
+                                                   panel->CloseBackgrooundSprite, Vector2(0, 0));
     face->rectTransform()->StretchToParent();
     face->SetRaycastTarget(true);
     face->gameObject()->AddComponent<SkinPanelEvent>()->_SkinPanel = panel;
     eng::Image* picture = Picture("SkinImage", face->transform(), nullptr, Vector2(size - 24, size - 24));
-    eng::Image* block =
-        eng::UiBuilder::CreateImage("TouchBlock", root->transform(), nullptr, Vector2(0, 0), Vector4(0, 0, 0, 0));
+    eng::Image* block = eng::UiBuilder::CreateImage("TouchBlock", root->transform(), nullptr, Vector2(0, 0),
+                                                    Vector4(0, 0, 0, 0));
     block->rectTransform()->StretchToParent();
     block->SetRaycastTarget(true);
 
@@ -97,7 +97,8 @@ struct BuyButton {
 BuyButton BuildBuyButton(const std::string& name, eng::Transform* parent, const std::string& caption,
                          const std::string& icon, float x) {
     BuyButton out;
-    out.button = eng::UiBuilder::CreateButton(name, parent, "", Vector2(320, 170), Sliced("Image/UI/button_green", 44));
+    out.button = eng::UiBuilder::CreateButton(name, parent, "", Vector2(320, 170),
+                                              Sliced("Image/UI/button_green", 44));
     Place(out.button, {0.5f, 0}, {0.5f, 0.5f}, {x, 192});
     out.face = out.button->GetComponent<eng::Image>();
     eng::Text* label = Label("Caption", out.button->transform(), caption, 34, Vector2(300, 48));
@@ -109,8 +110,8 @@ BuyButton BuildBuyButton(const std::string& name, eng::Transform* parent, const 
         ->SetAnchoredPosition(Vector2(-26, -22));
     out.lit = DigitRow("Number", out.button->transform(), 3, Vector2(44, 66), eng::TextAnchor::MiddleLeft);
     Place(out.lit, {0.5f, 0.5f}, {0, 0.5f}, {8, -22});
-    out.dim =
-        DigitRow("NonActiveNumber", out.button->transform(), 3, Vector2(44, 66), eng::TextAnchor::MiddleLeft, kDimmed);
+    out.dim = DigitRow("NonActiveNumber", out.button->transform(), 3, Vector2(44, 66),
+                       eng::TextAnchor::MiddleLeft, kDimmed);
     Place(out.dim, {0.5f, 0.5f}, {0, 0.5f}, {8, -22});
     return out;
 }
@@ -129,11 +130,13 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
     eng::Engine::BuildScope scope;
 
     out.screen = eng::GameObject::Create("SkinSelectScreen");
-    const EffectScreen effects = BuildEffectScreen(out.screen->transform(), "ParticleCamera", "SkinSelectCanvas",
-                                                   kParticleCameraPosition, kCanvasDistance, kCanvasSortingOrder);
+    const EffectScreen effects =
+        BuildEffectScreen(out.screen->transform(), "ParticleCamera", "SkinSelectCanvas",
+                          kParticleCameraPosition, kCanvasDistance, kCanvasSortingOrder);
     out.particleCamera = effects.camera;
     out.canvas = effects.canvas;
-    out.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
+    out.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(
+        eng::CanvasScaler::ScreenMatchMode::Expand);
     // The board stays faintly in view: a new skin shows on its trains at once.
     eng::Image* shade = eng::UiBuilder::CreateImage("Shade", out.canvas->transform(), nullptr, Vector2(0, 0),
                                                     Vector4(0.05f, 0.08f, 0.2f, 0.7f));
@@ -164,12 +167,14 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
     // ---- the skin in use ---------------------------------------------------------------
     eng::GameObject* frame = eng::UiBuilder::CreateElement("SelectFrame", root, Vector2(270, 270));
     Place(frame, {0.5f, 1}, {0.5f, 0.5f}, {0, -400});
-    Picture("Burst", frame->transform(), Sprite("Image/UI/burst"), Vector2(420, 420), Vector4(1, 0.92f, 0.55f, 0.45f));
+    Picture("Burst", frame->transform(), Sprite("Image/UI/burst"), Vector2(420, 420),
+            Vector4(1, 0.92f, 0.55f, 0.45f));
     eng::Image* plate = eng::UiBuilder::CreateImage("Plate", frame->transform(),
                                                     Sliced("Image/UI/panel_window", 48), Vector2(262, 262));
     plate->SetRaycastTarget(false);
     eng::Image* selected = Picture("SelectSkinImage", plate->transform(), nullptr, Vector2(236, 236));
-    eng::GameObject* changeNode = eng::UiBuilder::CreateElement("SkinChangeNode", frame->transform(), Vector2(10, 10));
+    eng::GameObject* changeNode =
+        eng::UiBuilder::CreateElement("SkinChangeNode", frame->transform(), Vector2(10, 10));
 
     // ---- the strip of tiles ------------------------------------------------------------
     const int columns = std::max(1, (SkinCount() + 1) / 2);
@@ -183,11 +188,13 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
     scroll->SetInertia(false);
     scroll->SetMovementType(eng::ScrollRect::MovementType::Elastic);
     scroll->SlideSpd = 10.0f;
-    eng::GameObject* viewport = eng::UiBuilder::CreateElement("Viewport", box->transform(), Vector2(viewWidth, kViewHeight));
+    eng::GameObject* viewport =
+        eng::UiBuilder::CreateElement("Viewport", box->transform(), Vector2(viewWidth, kViewHeight));
     Place(viewport, {0.5f, 1}, {0, 1}, {-viewWidth * 0.5f, -10});
     viewport->AddComponent<eng::RectMask2D>();
-    eng::GameObject* strip = eng::UiBuilder::CreateElement(
-        "SkinPanelParent", viewport->transform(), Vector2(kColumnStep * static_cast<float>(columns), kViewHeight));
+    eng::GameObject* strip =
+        eng::UiBuilder::CreateElement("SkinPanelParent", viewport->transform(),
+                                      Vector2(kColumnStep * static_cast<float>(columns), kViewHeight));
     Place(strip, {0, 1}, {0, 1}, {0, 0});
     auto* grid = strip->AddComponent<eng::GridLayoutGroup>();
     grid->SetCellSize(Vector2(kTileSize, kTileSize));
@@ -205,8 +212,8 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
                                                           Vector2(36.0f * static_cast<float>(pages), 24));
     Place(dots, {0.5f, 0}, {0.5f, 0.5f}, {0, 21});
     for (int p = 0; p < pages; ++p) {
-        eng::Image* dot = Picture("Page_" + std::to_string(p), dots->transform(), Sprite("Image/Particles/circle"),
-                                  Vector2(18, 18), Vector4(1, 1, 1, 0.6f));
+        eng::Image* dot = Picture("Page_" + std::to_string(p), dots->transform(),
+                                  Sprite("Image/Particles/circle"), Vector2(18, 18), Vector4(1, 1, 1, 0.6f));
         Place(dot, {0, 0.5f}, {0.5f, 0.5f}, {18.0f + 36.0f * static_cast<float>(p), 0});
     }
     scroll->_ContentListObj = dots;
@@ -218,7 +225,8 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
     const BuyButton skin = BuildBuyButton("GetSkinButton", root, "NEW SKIN", "Image/Icons/gift", 170);
     out.getCoinButton = coin.button;
     out.getSkinButton = skin.button;
-    eng::GameObject* coinStart = eng::UiBuilder::CreateElement("CoinStartNode", coin.button->transform(), Vector2(10, 10));
+    eng::GameObject* coinStart =
+        eng::UiBuilder::CreateElement("CoinStartNode", coin.button->transform(), Vector2(10, 10));
 
     // Over everything of the screen: while a routine runs, nothing else starts.
     eng::Image* blocker = eng::UiBuilder::CreateImage("AllTouchBlockObj", out.canvas->transform(), nullptr,

@@ -89,8 +89,9 @@ Screen BuildScreen(const std::string& canvasName, int sortingOrder) {
     return screen;
 }
 
-EffectScreen BuildEffectScreen(eng::Transform* root, const std::string& cameraName, const std::string& canvasName,
-                               eng::Vector3 cameraPosition, float planeDistance, int sortingOrder) {
+EffectScreen BuildEffectScreen(eng::Transform* root, const std::string& cameraName,
+                               const std::string& canvasName, eng::Vector3 cameraPosition,
+                               float planeDistance, int sortingOrder) {
     EffectScreen out;
     eng::GameObject* cameraObject = eng::GameObject::Create(cameraName, root);
     cameraObject->transform()->SetPosition(cameraPosition);
@@ -100,7 +101,8 @@ EffectScreen BuildEffectScreen(eng::Transform* root, const std::string& cameraNa
     out.camera->cullingMask = 1 << GameLayers::Particle2D;
     out.camera->nearClipPlane = 0.1f;
     out.camera->farClipPlane = 50.0f;
-    out.canvas = eng::UiBuilder::CreateCanvas(canvasName, eng::Canvas::RenderMode::ScreenSpaceCamera, 0.0f, root);
+    out.canvas =
+        eng::UiBuilder::CreateCanvas(canvasName, eng::Canvas::RenderMode::ScreenSpaceCamera, 0.0f, root);
     out.canvas->SetWorldCamera(out.camera);
     out.canvas->SetPlaneDistance(planeDistance);
     out.canvas->SetSortingOrder(sortingOrder);
@@ -151,8 +153,8 @@ eng::Button* SquareButton(const std::string& name, eng::Transform* parent, const
 
 DispNumberImage* DigitRow(const std::string& name, eng::Transform* parent, int count, eng::Vector2 digit,
                           eng::TextAnchor align, eng::Vector4 tint) {
-    eng::GameObject* holder =
-        eng::UiBuilder::CreateElement(name, parent, eng::Vector2(digit.x * static_cast<float>(count), digit.y));
+    eng::GameObject* holder = eng::UiBuilder::CreateElement(
+        name, parent, eng::Vector2(digit.x * static_cast<float>(count), digit.y));
     auto* row = holder->AddComponent<eng::HorizontalLayoutGroup>();
     row->SetChildAlignment(align);
     row->SetChildForceExpand(false);

@@ -67,8 +67,9 @@ struct EffectScreen {
     eng::Camera* camera = nullptr;
     eng::Canvas* canvas = nullptr;
 };
-EffectScreen BuildEffectScreen(eng::Transform* root, const std::string& cameraName, const std::string& canvasName,
-                               eng::Vector3 cameraPosition, float planeDistance, int sortingOrder);
+EffectScreen BuildEffectScreen(eng::Transform* root, const std::string& cameraName,
+                               const std::string& canvasName, eng::Vector3 cameraPosition,
+                               float planeDistance, int sortingOrder);
 
 // Sizes of a "STAGE nnn" panel: three digit images laid out right to left, ones first.
 struct StageNumberLook {

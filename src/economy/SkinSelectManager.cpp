@@ -189,7 +189,8 @@ void SkinSelectManager::InstallAdHandlers() {
     ads->cbHandleOnRewardedAdDismissed =
         AdManager::WhileAlive(this, [this](const std::string& unit) { Dismissed(unit); });
     ads->cbHandleOnRewardedAdReceivedReward = AdManager::WhileAlive(
-        this, [this](const std::string& unit, const eng::sdk::AdReward& reward) { ReceivedReward(unit, reward); });
+        this,
+        [this](const std::string& unit, const eng::sdk::AdReward& reward) { ReceivedReward(unit, reward); });
     ads->cbHandleOnRewardedAdLoaded =
         AdManager::WhileAlive(this, [this](const std::string& unit) { RewardLoaded(unit); });
     ads->cbHandleOnRewardedAdFailed =
@@ -269,7 +270,8 @@ eng::Routine SkinSelectManager::SelectSkinInitRoutine() {
         eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_SKINDATA, 1);
         if (SkinPanel* first = Panel(1)) {
             first->SetSkinPanel(STATUS::Select);
-            if (SelectSkinImage && first->_SkinImage()) SelectSkinImage->SetSprite(first->_SkinImage()->sprite());
+            if (SelectSkinImage && first->_SkinImage())
+                SelectSkinImage->SetSprite(first->_SkinImage()->sprite());
         }
         if (!GetSkinIndexList.empty()) GetSkinIndexList.erase(GetSkinIndexList.begin());
         eng::PlayerPrefs::SetInt("1", static_cast<int>(STATUS::Select));
@@ -294,9 +296,11 @@ eng::Routine SkinSelectManager::SelectSkinInitRoutine() {
     co_await PlayAndWait(SelectSkinAnimator, "Wait");
     co_await PlayAndWait(SelectSkinAnimator, "SelectSkinIn_Menu");
     if (SkinPanel* first = Panel(1); first && first->_SkinPanelAnimator())
-        co_await GlobalFunctionManager::WaitEndAnimRoutine(eng::Ref<eng::Animator>(first->_SkinPanelAnimator()),
-                                                           "SkinPanelIn");
+        co_await GlobalFunctionManager::WaitEndAnimRoutine(
+            eng::Ref<eng::Animator>(first->_SkinPanelAnimator()), "SkinPanelIn");
     co_await PlayAndWait(SelectSkinAnimator, "SelectSkinIn_Button");
+    // An ad that finished loading while the screen came in found it busy.
+    if (!GetSkinIndexList.empty() && IsRewardLoaded()) SetActiveStatusCoinButton(true);
     ShowTouchBlock(false);
 }
 
@@ -310,7 +314,8 @@ void SkinSelectManager::SetPrice() {
     }
     const int unowned = static_cast<int>(GetSkinIndexList.size());
     bool found = false;
-    for (const PriceData::Param& row : _PriceData ? _PriceData->Rows() : std::vector<PriceData::Param>{}) {
+    static const std::vector<PriceData::Param> none;
+    for (const PriceData::Param& row : _PriceData ? _PriceData->Rows() : none) {
         if (row.RemainingNum != unowned) continue;
         found = true;
         SetCoinNumber(row.Price);
@@ -346,7 +351,8 @@ void SkinSelectManager::SetActiveStatusSkinButton(bool status) {
 void SkinSelectManager::SetButtonLook(bool status, const eng::Ref<eng::Button>& button,
                                       const eng::Ref<eng::Image>& face, const eng::Ref<eng::Image>& text,
                                       const std::shared_ptr<eng::Sprite>& textSprite,
-                                      const eng::Ref<DispNumberImage>& lit, const eng::Ref<DispNumberImage>& dim) {
+                                      const eng::Ref<DispNumberImage>& lit,
+                                      const eng::Ref<DispNumberImage>& dim) {
     if (face) face->SetSprite(status ? ActiveButtonSprite : NonActiveButtonSprite);
     if (text) text->SetSprite(textSprite);
     Show(lit, status);
@@ -358,8 +364,9 @@ void SkinSelectManager::SetButtonLook(bool status, const eng::Ref<eng::Button>& 
 
 void SkinSelectManager::SkinChange(int index) {
     if (ParticleManager* particles = ParticleManager::Instance()) {
-        particles->CreateParticle(Particle::FLASH_SMALL, SkinChangeNode ? SkinChangeNode->transform() : nullptr,
-                                  std::nullopt, kEffectOrder, "Particle2D");
+        particles->CreateParticle(Particle::FLASH_SMALL,
+                                  SkinChangeNode ? SkinChangeNode->transform() : nullptr, std::nullopt,
+                                  kEffectOrder, "Particle2D");
     }
     eng::Log::Info("SkinSelectNum : " + std::to_string(SkinSelectNum));
     if (SkinPanel* old = Panel(SkinSelectNum); old && SkinSelectNum != index) old->SetSkinPanel(STATUS::Open);
@@ -393,7 +400,8 @@ eng::Routine SkinSelectManager::GetSkinRoutine() {
         co_return;
     }
     if (TotalCoin() < *price) {
-        eng::Log::Warning("コインが足りません: " + std::to_string(TotalCoin()) + " < " + std::to_string(*price));
+        eng::Log::Warning("コインが足りません: " + std::to_string(TotalCoin()) + " < " +
+                          std::to_string(*price));
         SetActiveStatusSkinButton(false);
         co_return;
     }
@@ -469,7 +477,8 @@ void SkinSelectManager::OnPushGetCoin() {
     ads->ShowRewarded();
 }
 
-void SkinSelectManager::ReceivedReward(const std::string& /*adUnitId*/, const eng::sdk::AdReward& /*reward*/) {
+void SkinSelectManager::ReceivedReward(const std::string& /*adUnitId*/,
+                                       const eng::sdk::AdReward& /*reward*/) {
     IsRewarded = true;
 }
 

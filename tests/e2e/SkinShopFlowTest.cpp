@@ -61,7 +61,8 @@ protected:
         std::vector<int> skins;
         TrainManager* trains = Game()->_TrainManager.Get();
         RunTrainData* set = trains ? trains->_proRunTrainArray()[0].Get() : nullptr;
-        TrainClass* lead = set && !set->_AllTrainClassArray.empty() ? set->_AllTrainClassArray[0].Get() : nullptr;
+        TrainClass* lead =
+            set && !set->_AllTrainClassArray.empty() ? set->_AllTrainClassArray[0].Get() : nullptr;
         for (int skin = 1; lead && skin <= 15; ++skin) {
             if (lead->transform()->FindDeep(ModelName(skin))) skins.push_back(skin);
         }

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/input/Input.h"
 #include "engine/sdk/AdSettings.h"
 #include "engine/sdk/ScriptedAdSdk.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "src/content/SkinSelectScreenBuilder.h"
-#include "src/content/WindowTemplates.h"
-#include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "src/content/SkinSelectScreenBuilder.h"
+#include "src/content/WindowTemplates.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScrollPageMarkers.h"
 #include "src/economy/ScrollRectControl.h"
@@ -41,8 +41,8 @@ TEST(SkinStripTest, TheStripBringsTheSkinsColumnToTheLeftEdge) {
         float x;
     };
     const Case cases[] = {
-        {1, 1584, -1},   {2, 1584, -1},   {3, 1584, -198}, {4, 1584, -198},
-        {7, 1584, -594}, {7, 500, -500},  {15, 1584, -1386}, {15, 1000, -1000},
+        {1, 1584, -1},   {2, 1584, -1},  {3, 1584, -198},   {4, 1584, -198},
+        {7, 1584, -594}, {7, 500, -500}, {15, 1584, -1386}, {15, 1000, -1000},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(SkinSelectManager::StripTargetX(c.id, c.width), c.x) << c.id << " in " << c.width;
@@ -186,6 +186,16 @@ TEST_F(SkinShopTest, AnAdThatLoadsWhileTheShopIsOpenLightsTheCoinButton) {
     ASSERT_FALSE(CoinOn());
     sdk->SetReady(AdFormat::Rewarded, true);
     sdk->Fire(AdFormat::Rewarded, AdEventKind::Loaded, kRewarded);
+    EXPECT_TRUE(CoinOn());
+    // Also when it loads while the screen is still coming in.
+    Leave();
+    sdk->SetReady(AdFormat::Rewarded, false);
+    shop->SelectSkinInit();
+    Step(2);
+    ASSERT_TRUE(Blocked());
+    sdk->SetReady(AdFormat::Rewarded, true);
+    sdk->Fire(AdFormat::Rewarded, AdEventKind::Loaded, kRewarded);
+    for (int i = 0; i < 240 && Blocked(); ++i) Step();
     EXPECT_TRUE(CoinOn());
     // Not with every skin owned: there is nothing left to pay for.
     Leave();
@@ -346,7 +356,8 @@ TEST_F(SkinShopTest, OfflineTheCoinButtonOpensTheConnectionErrorWhichLeadsToTheT
     Own(1, 1, 0);
     sdk->SetReady(AdFormat::Rewarded, true);
     Open();
-    GlobalFunctionManager::SetReachabilityProbe([] { return eng::NetworkReachability::Status::NotReachable; });
+    GlobalFunctionManager::SetReachabilityProbe(
+        [] { return eng::NetworkReachability::Status::NotReachable; });
     shop->OnPushGetCoin();
     EXPECT_EQ(sdk->CountCalls("ShowAd Rewarded"), 0);
     Window::WindowBase* top = windows->GetCurrentTopWindow();
@@ -367,7 +378,8 @@ TEST_F(SkinShopTest, DraggingTheStripRestsItOnTheNextColumn) {
     eng::Input::InjectTouch(eng::TouchPhase::Began, from);
     Step();
     for (int i = 1; i <= 10; ++i) {
-        eng::Input::InjectTouch(eng::TouchPhase::Moved, from - eng::Vector2(15.0f * static_cast<float>(i), 0));
+        eng::Input::InjectTouch(eng::TouchPhase::Moved,
+                                from - eng::Vector2(15.0f * static_cast<float>(i), 0));
         Step();
     }
     eng::Input::InjectTouch(eng::TouchPhase::Ended, from - eng::Vector2(150, 0));
@@ -389,8 +401,8 @@ TEST_F(SkinShopTest, TheStripPagesColumnByColumn) {
         float releasedAt;
         int landed;
     };
-    for (const Case& c : {Case{0, 0.28f, 1}, Case{1, 0.16f, 1}, Case{1, 0.12f, 0}, Case{4, 0.97f, 5},
-                          Case{5, 1.0f, 5}}) {
+    for (const Case& c :
+         {Case{0, 0.28f, 1}, Case{1, 0.16f, 1}, Case{1, 0.12f, 0}, Case{4, 0.97f, 5}, Case{5, 1.0f, 5}}) {
         scroll->CurrenPage(c.page);
         scroll->SetHorizontalNormalizedPosition(c.releasedAt);
         eng::PointerEventData data;
