@@ -1,5 +1,7 @@
 #include "src/drawing/DrawArea.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -433,6 +435,92 @@ void DrawArea::ResetDrawLine() {
     }
     isConnect_ = false;
     isLock_ = false;
+}
+
+namespace {
+
+// Distance in the ground plane from a point to a drawn polyline.
+float DistanceToLine(const eng::Vector3& p, const std::vector<eng::Vector3>& points) {
+    const eng::Vector2 q(p.x, p.z);
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const eng::Vector2 a(points[i].x, points[i].z);
+        const eng::Vector2 b(points[i + 1].x, points[i + 1].z);
+        const eng::Vector2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::distance(q, a + ab * t));
+    }
+    if (points.size() == 1) best = glm::distance(q, eng::Vector2(points[0].x, points[0].z));
+    return best;
+}
+
+}  // namespace
+
+bool DrawArea::RemoveLineAt(const eng::Vector3& position) {
+    if (isLock_) return false;
+    LineData* nearest = nullptr;
+    float nearestDistance = UndoReach;
+    for (LineData& line : _DrawLineArray) {
+        if (line._DrawStatus != Status::EndDraw) continue;
+        const float d = DistanceToLine(position, line.m_cLinePoint);
+        if (d <= nearestDistance) {
+            nearestDistance = d;
+            nearest = &line;
+        }
+    }
+    if (!nearest) return false;
+    eng::LineRenderer* renderer = nearest->m_cLineRenderer.Get();
+    std::vector<eng::Vector3> shown;
+    if (renderer) {
+        for (int i = 0; i < renderer->positionCount(); ++i) shown.push_back(renderer->GetPosition(i));
+    }
+    DrawLineClear(*nearest);
+    AnchorFeedback();
+    ConnectCheck();
+    PlaySe();
+    // The slot is free at once; its renderer keeps the old line a moment to fade it out.
+    if (renderer && !shown.empty()) {
+        renderer->SetPositions(std::move(shown));
+        StartRoutine(FadeLineRoutine(nearest->_LineID, ++fadeTicket_));
+    }
+    return true;
+}
+
+eng::Routine DrawArea::FadeLineRoutine(uint8_t slot, uint32_t ticket) {
+    if (slot >= _DrawLineArray.size()) co_return;
+    eng::Ref<eng::LineRenderer> ref = _DrawLineArray[slot].m_cLineRenderer;
+    eng::LineRenderer* renderer = ref.Get();
+    if (!renderer) co_return;
+    const float startWidth = renderer->startWidth;
+    const float endWidth = renderer->endWidth;
+    const eng::Vector4 startColor = renderer->startColor;
+    const eng::Vector4 endColor = renderer->endColor;
+    auto restore = [&](eng::LineRenderer* r) {
+        r->startWidth = startWidth;
+        r->endWidth = endWidth;
+        r->startColor = startColor;
+        r->endColor = endColor;
+    };
+    float elapsed = 0.0f;
+    while (elapsed < UndoFadeSeconds) {
+        co_await eng::NextFrame{};
+        renderer = ref.Get();
+        if (!renderer) co_return;
+        // A new line took the slot meanwhile: it draws as usual.
+        if (ticket != fadeTicket_ || _DrawLineArray[slot]._DrawStatus != Status::None) {
+            restore(renderer);
+            co_return;
+        }
+        elapsed += eng::Time::DeltaTime();
+        const float left = std::clamp(1.0f - elapsed / UndoFadeSeconds, 0.0f, 1.0f);
+        renderer->startWidth = startWidth * left;
+        renderer->endWidth = endWidth * left;
+        renderer->startColor.a = startColor.a * left;
+        renderer->endColor.a = endColor.a * left;
+    }
+    renderer->SetPositionCount(0);
+    restore(renderer);
 }
 
 void DrawArea::AllAnchorPlayAnim(AnchorData::eAnimType type) {

@@ -101,6 +101,12 @@ public:
     void DrawAreaLineSetting(const eng::Vector4& color, float width);
     // Clears every line and unlocks the area.
     void ResetDrawLine();
+    // A tap on a finished line takes just that line back; it fades out over
+    // UndoFadeSeconds. False when no finished line passes within UndoReach of the point
+    // (or the area is locked).
+    bool RemoveLineAt(const eng::Vector3& position);
+    static constexpr float UndoReach = 1.5f;
+    static constexpr float UndoFadeSeconds = 0.2f;
     void AllAnchorPlayAnim(AnchorData::eAnimType type);
     // Draws attention to the free anchors (a touch missed them).
     void ConspicuousAnchor();
@@ -128,9 +134,11 @@ private:
     LineData* CurrentLine();
     void AnchorFeedback();
     void ConnectCheck();
+    eng::Routine FadeLineRoutine(uint8_t slot, uint32_t ticket);
     void PlayTouchEffect(const eng::Vector3& at, bool flash);
 
     bool isConnect_ = false;
     bool isLock_ = false;
     bool anchorSettingEnd_ = false;
+    uint32_t fadeTicket_ = 0;
 };

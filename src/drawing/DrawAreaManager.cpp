@@ -276,15 +276,33 @@ void DrawAreaManager::DrawAreaManagerUpdate() {
     if (input->IsTouch() && RayHit(hit)) {
         DrawArea* area = GetDrawArea(hit.collider);
         m_cCurrentDrawArea = area;
-        if (!area) return;
+        if (!area) {
+            tapCandidate_ = false;
+            return;
+        }
         m_vPrevPos = hit.point;
         if (area->IsAnchorTouch(hit.point)) {
+            tapCandidate_ = false;
             _IsAnchorTouch = true;
             area->StartPos(hit.point);
             if (_HideTutorial) _HideTutorial();
             _NoResponceTouchNum = 0;
+        } else if (input->IsTouchDown()) {
+            // Maybe a tap on a finished line, to take it back.
+            tapCandidate_ = true;
+            tapArea_ = area;
+            tapPos_ = hit.point;
+        } else if (tapCandidate_ && glm::distance(hit.point, tapPos_) > DrawArea::UndoReach) {
+            tapCandidate_ = false;  // a slide, not a tap
         }
     } else if (input->IsTouchUp()) {
+        const bool tapped = tapCandidate_;
+        tapCandidate_ = false;
+        if (DrawArea* area = tapArea_.Get(); tapped && area && area->RemoveLineAt(tapPos_)) {
+            if (_HideTutorial) _HideTutorial();
+            _NoResponceTouchNum = 0;
+            return;
+        }
         ShowTutorialSystem();
     }
 }

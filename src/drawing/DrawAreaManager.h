@@ -85,5 +85,9 @@ private:
     eng::Routine RemoveConneCollisionsRoutine();
 
     eng::Ref<eng::GameObject> conneCollisionRoot_;
+    // A finger that went down on a draw area away from its anchors.
+    eng::Ref<DrawArea> tapArea_;
+    eng::Vector3 tapPos_{0, 0, 0};
+    bool tapCandidate_ = false;
     bool conneCollisionBuilt_ = false;
 };

@@ -34,9 +34,9 @@ protected:
         eng::Transform* root = holder ? holder->transform()->root() : nullptr;
         return root ? root->gameObject()->GetComponentInChildren<GameSceneManager>(true) : nullptr;
     }
-    void Tap() {
-        TouchScreen(eng::TouchPhase::Began, {360, 700});
-        TouchScreen(eng::TouchPhase::Ended, {360, 700});
+    void Tap(eng::Vector2 at = {360, 700}) {
+        TouchScreen(eng::TouchPhase::Began, at);
+        TouchScreen(eng::TouchPhase::Ended, at);
     }
     // Steps until the crash caption shows; the frames it took, or -1.
     int StepUntilCaption(int frames) {
@@ -300,6 +300,49 @@ TEST_F(HintTest, AnOfflinePaidHintShowsTheConnectionError) {
     EXPECT_EQ(window->gameObject()->name().rfind("Popup_ConnectionError", 0), 0u) << window->gameObject()->name();
     EXPECT_EQ(Scene(), eGameScene::MAIN_GAME);
     EXPECT_FALSE(Game()->m_cDrawAreaManager->m_cDrawAreas[0]->IsConnect());
+}
+
+// Stage 16's draw area takes three lines. With two drawn, a tap on one of them takes
+// just that one back (it fades, its slot is free at once); the other stays, and a tap
+// on the pad away from any line takes nothing.
+TEST_F(PlayerAidsTest, TappingALineTakesJustThatLineBack) {
+    Boot(16);
+    PressStart();
+    DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
+    ASSERT_NE(area, nullptr);
+    Stroke(*area, "Anchor_L0", "Anchor_T0");
+    Stroke(*area, "Anchor_T1", "Anchor_B1");
+    auto finished = [area] {
+        std::vector<std::string> ends;
+        for (const auto& line : area->_DrawLineArray)
+            if (line._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw) ends.push_back(line._AnchorNameStart);
+        return ends;
+    };
+    ASSERT_EQ(finished().size(), 2u);
+    const DrawArea::LineData* taken = nullptr;
+    for (const auto& line : area->_DrawLineArray)
+        if (line._AnchorNameStart == "Anchor_L0") taken = &line;
+    ASSERT_NE(taken, nullptr);
+    const eng::Vector3 onLine = taken->m_cLinePoint[taken->m_cLinePoint.size() / 2];
+    eng::LineRenderer* renderer = taken->m_cLineRenderer.Get();
+    const float width = renderer->startWidth;
+
+    Tap(ScreenOf(onLine));
+    EXPECT_EQ(finished(), std::vector<std::string>{"Anchor_T1"});
+    EXPECT_FALSE(area->IsConnect());
+    Step(2);
+    EXPECT_GT(renderer->positionCount(), 0) << "still fading";
+    EXPECT_LT(renderer->startWidth, width);
+    Step(20);
+    EXPECT_EQ(renderer->positionCount(), 0);
+    EXPECT_EQ(renderer->startWidth, width);
+
+    // Away from the lines: nothing goes.
+    Tap(ScreenOf(AnchorNamed(*area, "Anchor_L1")->Position() + eng::Vector3(4.0f, 0, 0)));
+    EXPECT_EQ(finished(), std::vector<std::string>{"Anchor_T1"});
+    // The freed slot takes a new line as usual.
+    Stroke(*area, "Anchor_L0", "Anchor_T0");
+    EXPECT_EQ(finished().size(), 2u);
 }
 
 }  // namespace
