@@ -82,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"Title", [] { DebugActions::GoToTitle(); }, {{"STAGE_NUM", 3}}, true}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
 
+TEST_F(DebugToolsTest, TheScratchJumpOpensTheLotteryAndTheTitleJumpComesBack) {
+    ASSERT_TRUE(DebugActions::GoToScratch());
+    Step(3);
+    EXPECT_EQ(Scene(), eGameScene::SCRATCH);
+    EXPECT_EQ(engine->activeScene().name, "ScratchScene");
+    EXPECT_EQ(TitleRoot(), nullptr);
+    DebugActions::GoToTitle();
+    Step(3);
+    EXPECT_EQ(Scene(), eGameScene::TITLE);
+    EXPECT_NE(TitleRoot(), nullptr);
+}
+
 TEST_F(DebugToolsTest, TheStageJumpIsClampedToTheStageTable) {
     const int count = DebugActions::StageCount();
     ASSERT_GE(count, 2);
