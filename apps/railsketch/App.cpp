@@ -1,30 +1,24 @@
 #include "apps/railsketch/App.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <thread>
 
+#include "apps/railsketch/BrowserRun.h"
 #include "apps/railsketch/CommandLine.h"
-#include "apps/railsketch/FrameStats.h"
 #include "apps/railsketch/RunSummary.h"
+#include "apps/railsketch/WindowedRun.h"
 #include "engine/core/Core.h"
-#include "engine/devui/DevOverlay.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "engine/storage/AssetPaths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "src/content/GameContent.h"
-#include "src/debug/DebugActions.h"
 #include "src/debug/DebugSettings.h"
-#include "src/shell/GameFlowManager.h"
 
 namespace railsketch {
 
@@ -79,23 +73,6 @@ eng::EngineOptions MakeEngineOptions(const CommandLine& options, bool headless) 
     return engineOptions;
 }
 
-// Content, the start stage and the first scene; false (with the reason printed) when
-// the scene asked for is not part of this build.
-bool BootGame(eng::Engine& engine, const CommandLine& options) {
-    RegisterGameContent(engine);
-    if (!engine.HasScene(options.scene)) {
-        std::fprintf(stderr, "railsketch: --scene %s: this build has no such scene\n", options.scene.c_str());
-        return false;
-    }
-    if (options.stage) DebugActions::SetSavedStage(*options.stage);
-    engine.Boot(options.scene);
-    if (options.scene == GameFlowManager::SceneNameOf(GameFlowManager::eGameScene::SCRATCH)) {
-        if (GameFlowManager* flow = GameFlowManager::Instance())
-            flow->CurrentGameScene(GameFlowManager::eGameScene::SCRATCH);
-    }
-    return true;
-}
-
 int RunHeadless(const CommandLine& options) {
     // A screenshot needs a GPU context; without one the frames still run.
     std::unique_ptr<eng::OffscreenContext> offscreen;
@@ -128,66 +105,28 @@ int RunHeadless(const CommandLine& options) {
     return code;
 }
 
-// Mouse and finger positions arrive in window points; the game reads drawable pixels.
-void UpdateInputMapping(const eng::Window& window) {
-    int pointsW = 0, pointsH = 0;
-    SDL_GetWindowSize(window.sdlWindow(), &pointsW, &pointsH);
-    const eng::Vector2 pixels = window.drawableSize();
-    const float scale = pointsW > 0 ? pixels.x / static_cast<float>(pointsW) : 1.0f;
-    eng::Input::SetWindowToScreenTransform(1.0f / scale, eng::Vector2(0, 0));
-    eng::Input::SetWindowSize(pointsW, pointsH);
-}
-
 int RunWindowed(const CommandLine& options) {
     std::string error;
-    eng::EngineOptions engineOptions = MakeEngineOptions(options, false);
-    eng::Engine engine(engineOptions);
-    eng::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    auto window = eng::Window::Create(windowOptions, &error);
-    if (!window) {
+    auto run = WindowedRun::Start(options, error);
+    if (!run) {
         std::fprintf(stderr, "railsketch: cannot open a window: %s\n(use --headless to run without one)\n",
                      error.c_str());
         return 1;
     }
-    window->Attach(engine);
-    window->AddEventListener([&window, &engine](const SDL_Event& event) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            UpdateInputMapping(*window);
-        }
-        eng::Input::HandleSdlEvent(event);
-        if (eng::DevOverlay* overlay = engine.FindSystem<eng::DevOverlay>()) overlay->HandleSdlEvent(event);
-    });
-    UpdateInputMapping(*window);
     InputTape tape;
     if (!tape.Begin(options)) return 1;
-    if (!BootGame(engine, options)) return 2;
-
-    FrameStats stats;
-    auto last = Clock::now();
-    int64_t frame = 0;
-    while (!engine.quitRequested() && window->PollEvents()) {
-        if (options.frames >= 0 && frame >= options.frames) break;
-        const auto now = Clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (frame > 0) stats.Add(dt);
-        engine.Step(frame == 0 ? engine.options().frameSeconds : dt);
-        window->Swap();
-        ++frame;
+    if (!BootGame(run->engine(), options)) return 2;
+    while (run->Frame()) {
         // Without vsync, hold the frame rate the game asked for.
         const int fps = eng::Time::TargetFrameRate();
         if (fps > 0 && !options.stats) {
-            const auto frameEnd =
-                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(frameEnd);
+            std::this_thread::sleep_until(run->frameStart() + std::chrono::duration_cast<Clock::duration>(
+                                                                  std::chrono::duration<double>(1.0 / fps)));
         }
     }
     tape.End();
-    if (!options.screenshot.empty()) engine.GetSystem<eng::RenderSystem>().SaveFramePng(options.screenshot);
-    engine.Quit();
-    if (options.stats) std::printf("%s\n", stats.Summary().c_str());
+    run->Finish();
+    if (options.stats) std::printf("%s\n", run->stats().Summary().c_str());
     return 0;
 }
 
@@ -215,6 +154,10 @@ int RunApp(int argc, char** argv) {
         eng::AssetPaths::SetAssetRoot(RAILSKETCH_SOURCE_ASSETS);
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page's frames carry on after main returns.
+    return StartInBrowser(*options);
+#endif
     eng::KeyValueStore store(StorePath(*options));
     StoreBinding binding(store);
     if (options->dumpStore) {

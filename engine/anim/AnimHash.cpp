@@ -1,7 +1,7 @@
 #include "engine/anim/AnimHash.h"
 
 #include <array>
-#include <bit>
+#include <cstdint>
 
 namespace eng {
 
@@ -24,7 +24,8 @@ constexpr std::array<uint32_t, 256> kTable = MakeTable();
 int AnimHash(std::string_view text) {
     uint32_t crc = 0xFFFFFFFFu;
     for (const char ch : text) crc = kTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFFu] ^ (crc >> 8);
-    return std::bit_cast<int32_t>(crc ^ 0xFFFFFFFFu);
+    // Modulo 2^32 since C++20: the same bits read as signed.
+    return static_cast<int32_t>(crc ^ 0xFFFFFFFFu);
 }
 
 }  // namespace eng

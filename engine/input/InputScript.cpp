@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -11,11 +15,33 @@ namespace eng {
 
 namespace {
 
+#ifndef _LIBCPP_VERSION
 std::string FormatFloat(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
+#else
+// The browser's libc++ has no floating-point to_chars / from_chars; nine significant
+// digits read back to the same float.
+std::string FormatFloat(float value) {
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool ParseNumber(std::string_view text, float& out) {
+    if (text.empty() || text.size() > 64 || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())))
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size()) return false;
+    out = value;
+    return true;
+}
+#endif
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {

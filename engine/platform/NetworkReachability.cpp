@@ -4,6 +4,10 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +48,11 @@ NetworkReachability::Status NetworkReachability::Classify(const ifaddrs* interfa
 
 NetworkReachability::Status NetworkReachability::Current() {
     if (ForcedOffline()) return Status::NotReachable;
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces, only whether the browser is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Status::ReachableViaLocalAreaNetwork
+                                                           : Status::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         Log::Warning(std::string("NetworkReachability: getifaddrs failed: ") + std::strerror(errno));

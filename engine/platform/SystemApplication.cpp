@@ -3,6 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -15,6 +19,13 @@ namespace eng {
 SystemApplication::~SystemApplication() { ReapChildren(); }
 
 bool SystemApplication::OpenURL(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A new tab; the game's page stays.
+    const int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), "_blank", "noopener") ? 1 : 0; },
+                                  url.c_str());
+    if (!opened) Log::Warning("Application.OpenURL: the browser did not open " + url);
+    return true;
+#else
     ReapChildren();
     std::string program = "xdg-open";
     std::string argument = url;
@@ -27,6 +38,7 @@ bool SystemApplication::OpenURL(const std::string& url) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void SystemApplication::Quit() {

@@ -116,6 +116,10 @@ KeyValueStore::KeyValueStore(const fs::path& file) : path_(file) { Open(); }
 KeyValueStore::~KeyValueStore() { Close(); }
 
 fs::path KeyValueStore::DefaultPath() {
+#ifdef __EMSCRIPTEN__
+    // The page mounts its IndexedDB there and loads it before main runs.
+    return fs::path("/save") / "prefs.db";
+#endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
         return fs::path(xdg) / "railsketch" / "prefs.db";
@@ -397,6 +401,7 @@ bool KeyValueStore::Save() {
     if (Exec(db_, "COMMIT", problem) != SQLITE_OK) return failed(problem);
     pending_.clear();
     clearAllPending_ = false;
+    if (savedListener_) savedListener_();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
     // Commits every write since the last Save in one transaction. False (with a logged
     // error) when the store cannot be written; the writes then stay pending.
     bool Save();
+    // Called at the end of every Save that wrote something, once the file holds it.
+    void SetSavedListener(std::function<void()> listener) { savedListener_ = std::move(listener); }
 
     // Every key, sorted by key (byte order), including unsaved writes.
     std::vector<StoreEntry> Keys() const;
@@ -89,6 +92,7 @@ private:
     // Writes since the last Save: a value to store, or none to delete.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAllPending_ = false;
+    std::function<void()> savedListener_;
 };
 
 }  // namespace eng

@@ -14,7 +14,7 @@ class Camera;
 class Component;
 class GameObject;
 class Image;
-class Sprite;
+struct Sprite;
 class Transform;
 }  // namespace eng
 

@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, only those that are missing.
+#   tools/scripts/install_deps.sh [--window] [--web]
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev
   nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev libgles-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libimgui-dev fonts-vlgothic)
-if [ "${1:-}" = "--window" ]; then
-  packages+=(xvfb)
-fi
+# --window: Xvfb to look at the window without a display.
+# --web: the browser build and its test (Debian's emscripten, Chromium, Node with npm for
+# puppeteer-core, dpkg-dev to unpack the source packages the libraries are built from).
+for flag in "$@"; do
+  case "$flag" in
+    --window) packages+=(xvfb) ;;
+    --web)
+      packages+=(emscripten chromium dpkg-dev python3)
+      # Node may come from elsewhere with npm inside; only ask Debian when it is missing.
+      command -v node >/dev/null 2>&1 || packages+=(nodejs)
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+    *) echo "install_deps.sh: unknown option '$flag'" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

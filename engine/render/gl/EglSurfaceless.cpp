@@ -8,6 +8,7 @@
 
 namespace eng {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 std::string EglErrorText(const char* what) {
     return std::string(what) + " failed (EGL error 0x" + [] {
@@ -17,8 +18,14 @@ std::string EglErrorText(const char* what) {
     }() + ")";
 }
 }  // namespace
+#endif
 
 std::unique_ptr<EglSurfaceless> EglSurfaceless::Create(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // A page draws only into its canvas.
+    error = "the browser has no surfaceless EGL";
+    return nullptr;
+#else
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless missing)";
@@ -72,6 +79,7 @@ std::unique_ptr<EglSurfaceless> EglSurfaceless::Create(std::string& error) {
         return nullptr;
     }
     return out;
+#endif
 }
 
 EglSurfaceless::~EglSurfaceless() {

@@ -198,6 +198,35 @@ TEST_F(KeyValueStoreTest, FailedSaveKeepsWritesPendingForTheNextSave) {
     EXPECT_EQ(Sql(file, "SELECT int_value FROM prefs WHERE key = 'coins'"), "10");
 }
 
+// The saved listener is where the browser copies the file to lasting storage: it must
+// hear every save that wrote, only after the file holds the writes, and no other.
+TEST_F(KeyValueStoreTest, SavedListenerHearsOnlySavesThatWrote) {
+    const fs::path file = dir_ / "prefs.db";
+    KeyValueStore store(file);
+    std::vector<std::string> seenInFile;
+    store.SetSavedListener(
+        [&] { seenInFile.push_back(Sql(file, "SELECT int_value FROM prefs WHERE key = 'coins'")); });
+
+    EXPECT_TRUE(store.Save());  // nothing to write
+    EXPECT_TRUE(seenInFile.empty());
+
+    store.SetInt("coins", 5);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(seenInFile, std::vector<std::string>{"5"});
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("coins", 6);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(seenInFile.size(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(seenInFile, (std::vector<std::string>{"5", "6"}));
+}
+
 // The child saves a first batch, writes more without saving and is killed; only the
 // saved batch may survive, in a store that opens cleanly.
 TEST_F(KeyValueStoreTest, KilledProcessLosesOnlyUnsavedWrites) {
