@@ -11,7 +11,9 @@
 #include "src/content/WindowTemplates.h"
 #include "src/drawing/FlickControl.h"
 #include "src/debug/DebugSettings.h"
+#ifndef __EMSCRIPTEN__
 #include "src/debug/DebugSystemControl.h"
+#endif
 #include "src/drawing/TouchManager.h"
 #include "src/economy/StorageDataSystem.h"
 #include "src/economy/UserData.h"
@@ -50,6 +52,8 @@ eng::GameObject* ExistInAllScenesBuilder::Build() {
     debugCanvas->SetRenderMode(eng::Canvas::RenderMode::ScreenSpaceCamera);
     always->DebugCanvas = debugCanvas;
     exist->_ExistInAllSceneCanvas = always;
+#ifndef __EMSCRIPTEN__
+    // The browser build has no developer tools.
     if (DebugSettings::Current().Enabled) {
         auto* debug = debugObject->AddComponent<DebugSystemControl>();
         exist->_DebugSystemControl = debug;
@@ -59,6 +63,7 @@ eng::GameObject* ExistInAllScenesBuilder::Build() {
         };
         exist->_IsDebugSystemDuringStartUp = [ref] { return ref && ref->IsDebugSystemDuringStartUp(); };
     }
+#endif
 
     Child<GameFlowManager>("GameFlowManager", parent);
     Child<GlobalFunctionManager>("GlobalFunctionManager", parent);

@@ -1,0 +1,240 @@
+// Plays the browser build in headless Chromium the way a phone player would: waits for
+// the title, taps START, draws stage 1's line with the finger at the anchors' screen
+// points, waits for the clear, then reloads the page and checks that the progress was
+// kept. One saved-data copy to IndexedDB is made to fail on purpose on the way: the
+// game has to retry it. Screenshots go to OUT_DIR; timings are printed at the end.
+//
+//   node play_in_browser.mjs URL OUT_DIR SOLUTIONS_JSON
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+// puppeteer-core lives in the build's own npm folder, outside the checkout.
+const puppeteer = createRequire(path.join(process.env.NPM_DIR || '.', 'package.json'))('puppeteer-core');
+
+const [url, outDir, solutionsFile] = process.argv.slice(2);
+if (!url || !outDir || !solutionsFile) {
+  console.error('usage: node play_in_browser.mjs URL OUT_DIR SOLUTIONS_JSON');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+const consoleLines = [];
+const failures = [];
+function check(ok, what) {
+  if (!ok) failures.push(what);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  return ok;
+}
+function fatal(what) {
+  failures.push(what);
+  throw new Error(what);
+}
+
+// "key=value key=value" from the page's status hook.
+function parseStatus(text) {
+  const out = {};
+  for (const word of text.split(' ')) {
+    const eq = word.indexOf('=');
+    if (eq > 0) out[word.slice(0, eq)] = word.slice(eq + 1);
+  }
+  return out;
+}
+
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--autoplay-policy=user-gesture-required', '--disable-dev-shm-usage', '--mute-audio',
+  '--no-first-run', '--no-default-browser-check'];
+// Chromium refuses to run its sandbox as root.
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args,
+  protocolTimeout: 120000,
+});
+let exitCode = 1;
+try {
+  const scratch = await browser.newPage();
+  const page = await browser.newPage();
+  // Only the tab in front gets animation frames.
+  await page.bringToFront();
+  // A portrait phone: 360 x 740 CSS pixels at a pixel ratio of 2, with touch.
+  await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  page.on('console', (msg) => {
+    consoleLines.push(`[${msg.type()}] ${msg.text()}`);
+  });
+  page.on('pageerror', (err) => consoleLines.push(`[pageerror] ${err.message}`));
+  page.on('response', (r) => { if (r.status() >= 400) consoleLines.push(`[http ${r.status()}] ${r.url()}`); });
+  const cdp = await page.createCDPSession();
+
+  // Reads from the page without counting as a user gesture (page.evaluate would, and
+  // would let the page start its sound before any touch).
+  const read = async (expression) => {
+    const reply = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false });
+    if (reply.exceptionDetails) fatal(`page script failed: ${reply.exceptionDetails.text} in ${expression}`);
+    return reply.result.value;
+  };
+  const status = async () =>
+    parseStatus(await read("(typeof Module !== 'undefined' && Module.calledRun) ? " +
+      "Module.ccall('railsketch_status', 'string', [], []) : ''"));
+  const waitStatus = async (what, test, timeoutMs) => {
+    const until = Date.now() + timeoutMs;
+    let last = {};
+    while (Date.now() < until) {
+      last = await status();
+      if (test(last)) return last;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    fatal(`timed out waiting for ${what}; last status: ${JSON.stringify(last)}`);
+  };
+  const waitFrames = async (frames) => {
+    const start = Number((await status()).frames);
+    await waitStatus(`${frames} more frames`, (s) => Number(s.frames) >= start + frames, 60000);
+  };
+  const point = async (fn, ...params) => {
+    const types = params.map((p) => (typeof p === 'number' ? 'number' : 'string'));
+    const text = await read(`Module.ccall(${JSON.stringify(fn)}, 'string', ${JSON.stringify(types)}, ` +
+      `${JSON.stringify(params)})`);
+    if (!text) fatal(`${fn}(${params.join(', ')}) found nothing`);
+    const [x, y] = text.split(' ').map(Number);
+    return { x, y };
+  };
+  const touch = async (type, p) => {
+    await cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+    });
+    await waitFrames(1);
+  };
+  // How much of a screenshot is one flat colour, and how many colours it has, worked
+  // out in a tab of its own so the game's page sees no script running.
+  const pictureStats = async (png) =>
+    scratch.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = `data:image/png;base64,${b64}`;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const counts = new Map();
+      for (let i = 0; i < d.length; i += 4) {
+        const key = ((d[i] >> 3) << 10) | ((d[i + 1] >> 3) << 5) | (d[i + 2] >> 3);
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+      const top = Math.max(...counts.values());
+      return { width: c.width, height: c.height, colours: counts.size, flatShare: top / (d.length / 4) };
+    }, Buffer.from(png).toString('base64'));
+  const shoot = async (name) => {
+    const png = await page.screenshot({ path: path.join(outDir, `${name}.png`) });
+    const stats = await pictureStats(png);
+    check(stats.colours >= 24 && stats.flatShare < 0.85,
+      `${name} screenshot is a picture (${stats.width}x${stats.height}, ${stats.colours} colours, ` +
+      `largest flat area ${(stats.flatShare * 100).toFixed(0)}%)`);
+    return stats;
+  };
+
+  // --- first visit: a fresh store ---
+  const loadStart = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  const title = await waitStatus('the title', (s) => s.scene === 'TITLE' && Number(s.first_title_ms) > 0, 90000);
+  console.log(`title after ${Date.now() - loadStart} ms (first title frame ${title.first_title_ms} ms after navigation)`);
+  check(title.stage === '1', `a fresh store starts on stage 1 (stage=${title.stage})`);
+  const canvas = await read(`(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: window.devicePixelRatio };
+  })()`);
+  check(canvas.cssW === 360 && canvas.cssH === 740 && canvas.w === 720 && canvas.h === 1480,
+    `canvas fills the page at the pixel ratio (${canvas.w}x${canvas.h} for ${canvas.cssW}x${canvas.cssH} CSS px, dpr ${canvas.dpr})`);
+  check(title.audio === '0', `sound waits for the first touch (audio=${title.audio})`);
+  await waitFrames(70);
+  await shoot('title');
+
+  // Turned sideways and back: the canvas and the game's screen follow the page.
+  for (const [w, h] of [[740, 360], [360, 740]]) {
+    await page.setViewport({ width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const turned = await waitStatus(`a ${w}x${h} page`, (s) => s.screen === `${2 * w}x${2 * h}`, 10000);
+    check(turned.scene === 'TITLE', `the ${2 * w}x${2 * h} screen follows a ${w}x${h} page`);
+    if (w > h) {
+      await waitFrames(10);
+      await shoot('title-landscape');
+    }
+  }
+  await waitFrames(10);
+
+  const start = await point('railsketch_element_point', 'StartButton');
+  await touch('touchStart', start);
+  await touch('touchEnd', start);
+  const drawing = await waitStatus('the drawing phase', (s) => s.scene === 'MAIN_GAME', 10000);
+  check(drawing.audio === '1', `sound plays after the first touch (audio=${drawing.audio})`);
+  // The camera glides to the top view before lines can be drawn.
+  await waitFrames(90);
+
+  // The next copy of the saved data to IndexedDB fails once; the game must retry it.
+  await page.evaluate(() => {
+    const real = FS.syncfs;
+    window.failedCopies = 0;
+    FS.syncfs = function (populate, callback) {
+      if (!populate && window.failedCopies === 0) {
+        window.failedCopies = 1;
+        setTimeout(() => callback(new Error('quota exceeded (made up by the test)')), 0);
+        return;
+      }
+      return real.call(FS, populate, callback);
+    };
+  });
+
+  const solutions = JSON.parse(fs.readFileSync(solutionsFile, 'utf8'));
+  for (const entry of solutions.Stage01) {
+    const [column, row] = entry.cell;
+    for (const [from, to] of entry.lines) {
+      const a = await point('railsketch_anchor_point', column, row, from);
+      const b = await point('railsketch_anchor_point', column, row, to);
+      await touch('touchStart', a);
+      const steps = 16;
+      for (let i = 1; i <= steps; ++i) {
+        const t = i / steps;
+        await touch('touchMove', { x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
+        if (i === steps / 2) await shoot('drawing');
+      }
+      await touch('touchEnd', b);
+    }
+  }
+  const cleared = await waitStatus('the stage result', (s) => s.outcome !== '-1', 60000);
+  check(cleared.outcome === '0', `stage 1 is cleared (${cleared.outcome === '0' ? 'win' : 'outcome ' + cleared.outcome})`);
+  check(cleared.stage === '2', `the clear moves on to stage 2 (stage=${cleared.stage})`);
+  await waitFrames(120);
+  await shoot('results');
+  const timing = await status();
+
+  const saved = await waitStatus('the saved data to reach IndexedDB',
+    (s) => s.sync === 'idle' && s.failures === '0', 20000);
+  check(await page.evaluate(() => window.failedCopies === 1), 'one copy to IndexedDB was made to fail');
+  check(consoleLines.some((l) => l.includes('copying the saved data failed') && l.includes('trying again')),
+    'the failed copy was logged with a retry');
+  void saved;
+
+  // --- second visit: the progress must come back from IndexedDB ---
+  await page.reload({ waitUntil: 'load' });
+  const again = await waitStatus('the title after the reload', (s) => s.scene === 'TITLE', 90000);
+  check(again.stage === '2', `after a reload STAGE_NUM is ${again.stage}, expected 2`);
+
+  console.log(`FIGURES first_title_ms=${title.first_title_ms} frame_median_ms=${timing.frame_median_ms} ` +
+    `step_median_ms=${timing.step_median_ms} frames=${timing.frames}`);
+  exitCode = failures.length === 0 ? 0 : 1;
+} catch (err) {
+  console.error(`FAIL ${err.message}`);
+  exitCode = 1;
+} finally {
+  if (exitCode !== 0) {
+    console.error('--- page console ---');
+    for (const line of consoleLines.slice(-80)) console.error(line);
+  }
+  fs.writeFileSync(path.join(outDir, 'console.log'), consoleLines.join('\n') + '\n');
+  await browser.close();
+}
+if (failures.length) console.error(`${failures.length} check(s) failed`);
+process.exit(exitCode);
