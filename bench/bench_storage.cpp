@@ -47,6 +47,25 @@ void BM_Write1000ThenSave(benchmark::State& state) {
 }
 BENCHMARK(BM_Write1000ThenSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A flush as the game makes it: a few keys (coins, stage, tickets), then Save(), with
+// the journal copied into the main file after each save (arg 1, the game's way) or left
+// in the -wal (arg 0).
+void BM_FlushFewKeys(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    BenchFolder folder;
+    eng::KeyValueStore store(folder.path / "prefs.db");
+    store.SetCheckpointAfterSave(state.range(0) != 0);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        store.SetInt("TOTAL_COIN", round);
+        store.SetInt("STAGE_NUM", round % 12 + 1);
+        store.SetInt("SCRATCH_ITEM", round % 4);
+        if (!store.Save()) state.SkipWithError("Save failed");
+    }
+}
+BENCHMARK(BM_FlushFewKeys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // 1,000 new keys into a store that was just created.
 void BM_Write1000ThenSaveFreshStore(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);

@@ -387,6 +387,13 @@ void Engine::SetApplicationPause(bool paused) {
     }
 }
 
+void Engine::SetApplicationFocus(bool focused) {
+    const std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot) {
+        if (c && c->awoken_ && !c->destroyPending_) c->OnApplicationFocus(focused);
+    }
+}
+
 void Engine::Quit() {
     if (quitRequested_) return;
     const std::vector<Component*> snapshot = components_;

@@ -96,7 +96,9 @@ public:
         return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
 
+    // The platform's pause and focus changes, passed to every awake component.
     void SetApplicationPause(bool paused);
+    void SetApplicationFocus(bool focused);
     // Tells every component, then marks the run as over (the app's loop ends).
     void Quit();
     bool quitRequested() const { return quitRequested_; }

@@ -130,13 +130,15 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& extra) {
                         break;
                     // On a desktop, a window in the background counts as a paused app.
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        focused_ = true;
-                        setPaused(false);
+                    case SDL_WINDOWEVENT_FOCUS_LOST: {
+                        const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                        if (focused_ != focused) {
+                            focused_ = focused;
+                            if (Engine* engine = Engine::TryCurrent()) engine->SetApplicationFocus(focused);
+                        }
+                        setPaused(!focused);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        focused_ = false;
-                        setPaused(true);
-                        break;
+                    }
                     case SDL_WINDOWEVENT_MINIMIZED:
                         setPaused(true);
                         break;

@@ -16,14 +16,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// One transaction: a kill half-way must not leave a table without its version.
 constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " int_value INTEGER,"
     " text_value TEXT,"
     " CHECK ((int_value IS NULL) <> (text_value IS NULL))"
     ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
 
 // Owns one prepared statement; finalize is safe on null.
 class Statement {
@@ -104,6 +107,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+bool TableIsEmpty(sqlite3* db) {
+    Statement any(db, "SELECT 1 FROM prefs LIMIT 1");
+    return any.Ok() && sqlite3_step(any.Get()) == SQLITE_DONE;
+}
+
 bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
            SQLITE_OK;
@@ -150,9 +158,17 @@ void KeyValueStore::Open() {
         }
     }
 
+    std::error_code sizeError;
+    const bool emptyFile =
+        fs::is_regular_file(path_, sizeError) && fs::file_size(path_, sizeError) == 0 && !sizeError;
     std::string problem;
     switch (TryOpen(problem)) {
         case OpenResult::Ok:
+            if (emptyFile && createdSchema_) {
+                Log::Error(
+                    "KeyValueStore: " + where +
+                    " was an empty file (0 bytes), so every saved key was gone; started a fresh store");
+            }
             return;
         case OpenResult::Unusable:
             Log::Error("KeyValueStore: cannot open " + where + ": " + problem +
@@ -220,10 +236,14 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
         while ((rc = sqlite3_step(list.Get())) == SQLITE_ROW) objects.push_back(ColumnText(list.Get(), 0));
         if (rc != SQLITE_DONE) return fail(OpenResult::Damaged, ErrorText(db, rc));
     }
+    createdSchema_ = false;
     if (objects.empty()) {
         if (Exec(db, kCreateSchema, problem) != SQLITE_OK) {
+            std::string ignored;
+            Exec(db, "ROLLBACK", ignored);
             return fail(OpenResult::Unusable, "cannot create the table: " + problem);
         }
+        createdSchema_ = true;
     } else {
         const std::string wrongSchema = "it is not a key-value store of this game";
         if (objects != std::vector<std::string>{"table prefs"}) return fail(OpenResult::Damaged, wrongSchema);
@@ -234,11 +254,21 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
         if (columns != std::vector<std::string>{"key", "int_value", "text_value"}) {
             return fail(OpenResult::Damaged, wrongSchema);
         }
-        Statement version(db, "PRAGMA user_version");
-        if (!version.Ok() || sqlite3_step(version.Get()) != SQLITE_ROW ||
-            sqlite3_column_int(version.Get(), 0) != kSchemaVersion) {
-            return fail(OpenResult::Damaged, "unknown store version");
+        int storedVersion = -1;
+        {
+            Statement version(db, "PRAGMA user_version");
+            if (version.Ok() && sqlite3_step(version.Get()) == SQLITE_ROW)
+                storedVersion = sqlite3_column_int(version.Get(), 0);
         }
+        // Earlier builds created the table and its version in two commits; a kill between
+        // them leaves an empty table without a version, which is only half made, not damaged.
+        if (storedVersion == 0 && TableIsEmpty(db)) {
+            Log::Warning("KeyValueStore: " + file + " held an empty table without a version; finishing it");
+            if (Exec(db, "PRAGMA user_version = 1", problem) != SQLITE_OK)
+                return fail(OpenResult::Unusable, problem);
+            storedVersion = kSchemaVersion;
+        }
+        if (storedVersion != kSchemaVersion) return fail(OpenResult::Damaged, "unknown store version");
     }
 
     {
@@ -366,7 +396,7 @@ bool KeyValueStore::Save() {
                    std::to_string(pending_.size()) + " unsaved keys)");
         return false;
     }
-    if (!HasUnsavedChanges()) return true;
+    if (!HasUnsavedChanges()) return !walDirty_ || Checkpoint();
 
     std::string problem;
     auto failed = [&](const std::string& what) {
@@ -401,7 +431,27 @@ bool KeyValueStore::Save() {
     if (Exec(db_, "COMMIT", problem) != SQLITE_OK) return failed(problem);
     pending_.clear();
     clearAllPending_ = false;
+    walDirty_ = true;
+    // The commit is durable in the -wal already; a failed checkpoint only means the
+    // main file catches up at the next one, so it does not fail the save.
+    if (checkpointAfterSave_) Checkpoint();
     if (savedListener_) savedListener_();
+    return true;
+}
+
+bool KeyValueStore::Checkpoint() {
+    if (db_ == nullptr) return false;
+    int logFrames = 0;
+    int checkpointed = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
+    if (rc != SQLITE_OK) {
+        // Busy: a second copy of the game reads the store; the next save tries again.
+        Log::Warning("KeyValueStore: cannot copy the saved writes of " + path_.string() +
+                     " into the main file yet: " + ErrorText(db_, rc));
+        return false;
+    }
+    walDirty_ = false;
     return true;
 }
 

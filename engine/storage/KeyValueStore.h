@@ -56,10 +56,20 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Commits every write since the last Save in one transaction. False (with a logged
-    // error) when the store cannot be written; the writes then stay pending.
+    // Commits every write since the last Save in one transaction, then copies the journal
+    // into the main file (a checkpoint), so a saved write survives the loss of the "-wal"
+    // file. False (with a logged error) when the store cannot be written; the writes then
+    // stay pending. With nothing pending it only retries a checkpoint that did not finish.
+    // The one flush of the game: pausing, losing focus and quitting all come here.
     bool Save();
-    // Called at the end of every Save that wrote something, once the file holds it.
+    // Moves every committed write from the "-wal" file into the main file and empties the
+    // journal; false when the store is not persistent or another connection holds it busy.
+    bool Checkpoint();
+    // On by default. Off leaves committed writes in the journal until SQLite's own
+    // checkpoint or the close, as a plain WAL store does: only for measuring the cost.
+    void SetCheckpointAfterSave(bool enabled) { checkpointAfterSave_ = enabled; }
+    // Called after every Save that committed something (one listener; empty to clear),
+    // e.g. to copy the file to storage the platform keeps elsewhere.
     void SetSavedListener(std::function<void()> listener) { savedListener_ = std::move(listener); }
 
     // Every key, sorted by key (byte order), including unsaved writes.
@@ -92,6 +102,11 @@ private:
     // Writes since the last Save: a value to store, or none to delete.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAllPending_ = false;
+    // The last open made the table (the file held no store before).
+    bool createdSchema_ = false;
+    bool checkpointAfterSave_ = true;
+    // Commits that have not reached the main file yet.
+    bool walDirty_ = false;
     std::function<void()> savedListener_;
 };
 

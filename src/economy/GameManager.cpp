@@ -41,6 +41,18 @@ void GameManager::OnDestroy() {
     if (instance_ == this) instance_.Reset();
 }
 
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused && instance_ == this) Save();
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (!focused && instance_ == this) Save();
+}
+
+void GameManager::OnApplicationQuit() {
+    if (instance_ == this) Save();
+}
+
 void GameManager::Load() {
     ClearData();
     m_bIsAgreeAndAccept = eng::PlayerPrefs::GetInt(_AGREE_AND_ACCEPT, 0) > 0;

@@ -36,6 +36,11 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Going to the background, losing focus or quitting may be the last chance to save:
+    // the live instance saves its record and flushes every pending key.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
     // Resets the record, then reads it back from the store (absent keys keep defaults).
     void Load();

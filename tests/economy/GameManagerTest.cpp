@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
 #include "src/economy/GameManagerLoader.h"
@@ -84,6 +86,36 @@ TEST_F(GameManagerTest, SavesAtEveryActiveSceneChangeUntilDestroyed) {
     eng::PlayerPrefs::DeleteAll();
     engine->LoadSceneImmediate("TestScene");
     EXPECT_TRUE(store->Keys().empty());
+}
+
+// Keys written without a flush (tickets, stage progress) reach storage when the app
+// goes to the background, loses focus or quits; coming back does not flush.
+TEST_F(GameManagerTest, PauseFocusLossAndQuitFlushEveryPendingKey) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Engine&)> event;
+        bool flushes;
+    };
+    const std::vector<Case> cases = {
+        {"pause", [](eng::Engine& e) { e.SetApplicationPause(true); }, true},
+        {"resume", [](eng::Engine& e) { e.SetApplicationPause(false); }, false},
+        {"focus lost", [](eng::Engine& e) { e.SetApplicationFocus(false); }, true},
+        {"focus gained", [](eng::Engine& e) { e.SetApplicationFocus(true); }, false},
+        {"quit", [](eng::Engine& e) { e.Quit(); }, true},
+    };
+    GameManager* manager = Started();
+    ASSERT_NE(manager, nullptr);
+    manager->HaveCoins = 42;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store->Save());
+        eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 2);
+        c.event(*engine);
+        EXPECT_EQ(store->HasUnsavedChanges(), !c.flushes);
+        if (c.flushes) {
+            EXPECT_EQ(eng::PlayerPrefs::GetString("Have Coins"), "42");
+        }
+    }
 }
 
 struct CoinsCase {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -66,6 +67,36 @@ std::vector<fs::path> BrokenCopies(const fs::path& file) {
         }
     }
     return found;
+}
+
+// Runs `work` in a child process and kills it with SIGKILL once it has called its
+// `tell` (with whether it got as far as it should) and `delay` has passed. The child
+// never ends of its own accord: after `work` it waits to be killed. Returns 'y' or 'n'
+// as told, 0 when the child died without telling or was not killed.
+char RunUntilKilled(const std::function<void(const std::function<void(bool)>& tell)>& work,
+                    std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+    int ready[2];
+    if (pipe(ready) != 0) return 0;
+    const pid_t child = fork();
+    if (child < 0) return 0;
+    if (child == 0) {
+        close(ready[0]);
+        work([&](bool ok) {
+            if (write(ready[1], ok ? "y" : "n", 1) != 1) _exit(2);
+        });
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char status = 0;
+    if (read(ready[0], &status, 1) != 1) status = 0;
+    close(ready[0]);
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    int waitStatus = 0;
+    if (waitpid(child, &waitStatus, 0) != child || !WIFSIGNALED(waitStatus) ||
+        WTERMSIG(waitStatus) != SIGKILL)
+        return 0;
+    return status;
 }
 
 class QuietLog : public ::testing::Test {
@@ -231,12 +262,7 @@ TEST_F(KeyValueStoreTest, SavedListenerHearsOnlySavesThatWrote) {
 // saved batch may survive, in a store that opens cleanly.
 TEST_F(KeyValueStoreTest, KilledProcessLosesOnlyUnsavedWrites) {
     const fs::path file = dir_ / "prefs.db";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
+    const char status = RunUntilKilled([&](const auto& tell) {
         KeyValueStore store(file);
         for (int i = 0; i < 50; ++i) store.SetInt(Numbered("saved", i), i);
         store.SetString("name", "first");
@@ -245,20 +271,9 @@ TEST_F(KeyValueStoreTest, KilledProcessLosesOnlyUnsavedWrites) {
         store.SetInt("unsaved", 1);
         store.DeleteKey("saved1");
         store.SetString("name", "second");
-        const char status = saved ? 'y' : 'n';
-        if (write(ready[1], &status, 1) != 1) _exit(2);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char status = 0;
-    const bool told = read(ready[0], &status, 1) == 1;
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int waitStatus = 0;
-    ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
-    ASSERT_TRUE(told);
+        tell(saved);
+    });
     ASSERT_EQ(status, 'y');
-    ASSERT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL);
 
     EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
     KeyValueStore store(file);
@@ -274,29 +289,17 @@ TEST_F(KeyValueStoreTest, KilledProcessLosesOnlyUnsavedWrites) {
 TEST_F(KeyValueStoreTest, KilledDuringSavesLeavesOneWholeBatch) {
     const fs::path file = dir_ / "prefs.db";
     constexpr int kKeys = 200;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        KeyValueStore store(file);
-        for (int batch = 1;; ++batch) {
-            for (int i = 0; i < kKeys; ++i) store.SetInt(Numbered("k", i), batch);
-            if (!store.Save()) _exit(2);
-            if (batch == 1 && write(ready[1], "y", 1) != 1) _exit(2);
-        }
-    }
-    close(ready[1]);
-    char status = 0;
-    const bool told = read(ready[0], &status, 1) == 1;
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    kill(child, SIGKILL);
-    int waitStatus = 0;
-    ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
-    ASSERT_TRUE(told);
-    ASSERT_TRUE(WIFSIGNALED(waitStatus));
+    const char status = RunUntilKilled(
+        [&](const auto& tell) {
+            KeyValueStore store(file);
+            for (int batch = 1;; ++batch) {
+                for (int i = 0; i < kKeys; ++i) store.SetInt(Numbered("k", i), batch);
+                if (!store.Save()) _exit(2);
+                if (batch == 1) tell(true);
+            }
+        },
+        std::chrono::milliseconds(30));
+    ASSERT_EQ(status, 'y');
 
     EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok");
     KeyValueStore store(file);
@@ -304,6 +307,85 @@ TEST_F(KeyValueStoreTest, KilledDuringSavesLeavesOneWholeBatch) {
     const int batch = store.GetInt("k0", -1);
     EXPECT_GE(batch, 1);
     for (int i = 1; i < kKeys; ++i) ASSERT_EQ(store.GetInt(Numbered("k", i), -1), batch) << "key k" << i;
+}
+
+// A saved write must not live only in the -wal: a backup that copies the main file
+// alone, or a lost, cut or scrambled -wal after a kill, keeps every saved key.
+TEST_F(KeyValueStoreTest, SavedWritesSurviveTheLossOfTheWalAfterAKill) {
+    enum class WalDamage { Deleted, Truncated, Scrambled };
+    for (const WalDamage damage : {WalDamage::Deleted, WalDamage::Truncated, WalDamage::Scrambled}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        const fs::path file = dir_ / ("prefs" + std::to_string(static_cast<int>(damage)) + ".db");
+        const char status = RunUntilKilled([&](const auto& tell) {
+            KeyValueStore store(file);
+            store.SetInt("TOTAL_COIN", 376);
+            store.SetInt("STAGE_NUM", 9);
+            bool saved = store.Save();
+            store.SetInt("TOTAL_COIN", 388);
+            store.SetInt("STAGE_NUM", 1);
+            saved = saved && store.Save();
+            store.SetInt("TOTAL_COIN", 999);  // never saved
+            tell(saved);
+        });
+        ASSERT_EQ(status, 'y');
+
+        const fs::path wal = file.string() + "-wal";
+        switch (damage) {
+            case WalDamage::Deleted:
+                fs::remove(wal);
+                fs::remove(file.string() + "-shm");
+                break;
+            case WalDamage::Truncated:
+                if (fs::exists(wal)) fs::resize_file(wal, fs::file_size(wal) / 2);
+                break;
+            case WalDamage::Scrambled:
+                std::ofstream(wal, std::ios::binary | std::ios::trunc) << std::string(8192, '\x5A');
+                break;
+        }
+        log_.Clear();
+        KeyValueStore store(file);
+        EXPECT_EQ(store.GetInt("TOTAL_COIN"), 388);
+        EXPECT_EQ(store.GetInt("STAGE_NUM"), 1);
+        EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    }
+}
+
+TEST_F(KeyValueStoreTest, EmptyMainFileIsLoggedAndStartsFresh) {
+    const fs::path file = dir_.Write("prefs.db", "");
+    {
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.Keys().empty());
+        EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log_.Contains(LogLevel::Error, "empty file (0 bytes)"));
+        store.SetInt("STAGE_NUM", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    // A missing file is a first start, not a loss, and says nothing.
+    log_.Clear();
+    KeyValueStore fresh(dir_ / "new/prefs.db");
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("STAGE_NUM"), 3);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+// What a kill between creating the table and setting its version used to leave.
+TEST_F(KeyValueStoreTest, HalfCreatedEmptyStoreIsFinishedNotMovedAside) {
+    const fs::path file = dir_ / "prefs.db";
+    Sql(file,
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,"
+        " CHECK ((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID");
+    ASSERT_EQ(Sql(file, "PRAGMA user_version"), "0");
+    {
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+        store.SetInt("STAGE_NUM", 2);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_TRUE(BrokenCopies(file).empty());
+    EXPECT_EQ(Sql(file, "PRAGMA user_version"), "1");
+    EXPECT_EQ(Sql(file, "SELECT int_value FROM prefs WHERE key = 'STAGE_NUM'"), "2");
 }
 
 struct DamageCase {
