@@ -1,6 +1,6 @@
-// Goal: solving the hardest shipped stage (Stage12: three trains, two draw areas, 135
-// candidate drawings) under 2 s, every candidate's route checked and the survivors
-// played in full at game speed 5. Also one full play of its solution, for scale.
+// Goal: solving the hardest shipped stage (Stage12: three trains, two draw areas) under
+// 2 s: routes followed line by line, the drawings that reach every goal played in full
+// at game speed 5. Also one full play of its solution, for scale.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -25,7 +25,7 @@ void SolveStage(benchmark::State& state) {
         if (!solution) state.SkipWithError("no solution");
         benchmark::DoNotOptimize(solution);
     }
-    state.counters["drawings"] = static_cast<double>(stats.drawings);
+    state.counters["followed"] = static_cast<double>(stats.drawings);
     state.counters["played"] = stats.played;
 }
 BENCHMARK(SolveStage)->Arg(12)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,10 @@
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "apps/stagetool/StageTool.h"
 #include "engine/core/Log.h"
@@ -14,34 +14,60 @@
 
 namespace stagetool {
 
-int Solve(const Invocation& given) {
+int Solve(const Invocation& invocation) {
+    constexpr const char* kUsageLine =
+        "usage: stagetool solve [--assets DIR] [--max-seconds S] [--write] StageNN\n";
+    StageSolver::Options options;
     // --write: also store the drawing as the stage's shipped solution.
-    Invocation invocation = given;
-    const bool write = std::erase(invocation.args, std::string("--write")) > 0;
-    if (invocation.args.size() != 1) {
-        std::fprintf(stderr, "usage: stagetool solve [--assets DIR] [--write] StageNN\n");
+    bool write = false;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < invocation.args.size(); ++i) {
+        const std::string& arg = invocation.args[i];
+        if (arg == "--max-seconds") {
+            const std::string value = i + 1 < invocation.args.size() ? invocation.args[++i] : "";
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || end != value.c_str() + value.size() || !(seconds > 0) || seconds > 86400) {
+                std::fprintf(stderr, "stagetool solve: --max-seconds takes a number of seconds above 0\n");
+                return kUsage;
+            }
+            options.maxSeconds = seconds;
+        } else if (arg == "--write") {
+            write = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "stagetool solve: unknown option '%s'\n%s", arg.c_str(), kUsageLine);
+            return kUsage;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 1) {
+        std::fputs(kUsageLine, stderr);
         return kUsage;
     }
-    const std::optional<int> number = StageSimulator::StageNumber(invocation.args[0]);
+    const std::optional<int> number = StageSimulator::StageNumber(positional[0]);
     if (!number) {
         std::fprintf(stderr, "stagetool solve: '%s' is not a stage name like Stage07\n",
-                     invocation.args[0].c_str());
+                     positional[0].c_str());
         return kProblems;
     }
     const std::string stage = StageManager::StageName(*number);
     eng::Log::SetEchoToStderr(std::getenv("STAGETOOL_ECHO") != nullptr);
-    const auto begin = std::chrono::steady_clock::now();
     std::string error;
     StageSolver::Stats stats;
     const std::optional<StageSolver::Solution> solution =
-        StageSolver::Solve(invocation.assets, *number, &error, &stats);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        StageSolver::Solve(invocation.assets, *number, &error, &stats, options);
     if (!error.empty()) {
         std::fprintf(stderr, "stagetool solve: %s\n", error.c_str());
         return kProblems;
     }
-    std::fprintf(stderr, "%s: %lld drawing(s), %lld reach every goal, %d played, %.3f s\n", stage.c_str(),
-                 stats.drawings, stats.routed, stats.played, seconds);
+    std::fprintf(stderr, "%s: %lld drawing(s) followed, %lld reach every goal, %d played, %.3f s\n",
+                 stage.c_str(), stats.drawings, stats.routed, stats.played, stats.seconds);
+    if (!solution && stats.gaveUp) {
+        std::printf("gave up after %.2f s, its budget (%lld drawing(s) followed, %d played)\n", stats.seconds,
+                    stats.drawings, stats.played);
+        return kGaveUp;
+    }
     if (!solution) {
         std::printf("no solution\n");
         return kProblems;
@@ -50,8 +76,7 @@ int Solve(const Invocation& given) {
     std::printf("%s\n", text.c_str());
     if (write) {
         // The game's hint reads the same text from its assets.
-        const std::filesystem::path file =
-            invocation.assets / "StageSolutions" / (stage + ".json");
+        const std::filesystem::path file = invocation.assets / "StageSolutions" / (stage + ".json");
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

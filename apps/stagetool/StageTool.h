@@ -10,6 +10,8 @@ namespace stagetool {
 constexpr int kOk = 0;
 constexpr int kProblems = 1;
 constexpr int kUsage = 2;
+// A search that ran out of its time budget before it could tell (solve).
+constexpr int kGaveUp = 3;
 
 // What every subcommand gets: its own arguments (after the subcommand's name) and the
 // asset folder, already checked to exist.

@@ -68,6 +68,17 @@ void UseAssetRoot(const std::filesystem::path& assets) {
     SelectSkinData::ResetForTests();
 }
 
+// One line as a finger draws it, along the shared finger stroke.
+void StrokeLine(DrawArea& area, const StageSimulator::Line& line) {
+    const AnchorData* from = FindAnchor(area, line.from);
+    const AnchorData* to = FindAnchor(area, line.to);
+    if (!from || !to) return;
+    const std::vector<eng::Vector3> path = FingerStroke::Between(*from, *to);
+    area.StartPos(path.front());
+    for (size_t k = 1; k + 1 < path.size(); ++k) area.AddPos(path[k]);
+    area.EndPos(path.back());
+}
+
 }  // namespace
 
 StageSimulator::StageSimulator(const std::filesystem::path& assets, int stageNumber) {
@@ -192,18 +203,25 @@ std::string StageSimulator::Draw(const Drawing& drawing) {
         DrawArea* area = Area(i);
         if (!area) return "draw area " + std::to_string(i + 1) + " is gone";
         for (const Line& line : drawing[i]) {
-            const AnchorData* from = FindAnchor(*area, line.from);
-            const AnchorData* to = FindAnchor(*area, line.to);
-            if (!from || !to) return "draw area " + std::to_string(i + 1) + " lost an anchor";
-            const std::vector<eng::Vector3> path = FingerStroke::Between(*from, *to);
-            area->StartPos(path.front());
-            for (size_t k = 1; k + 1 < path.size(); ++k) area->AddPos(path[k]);
-            area->EndPos(path.back());
+            if (!FindAnchor(*area, line.from) || !FindAnchor(*area, line.to))
+                return "draw area " + std::to_string(i + 1) + " lost an anchor";
+            StrokeLine(*area, line);
         }
         if (!area->IsConnect())
             return "draw area " + std::to_string(i + 1) + " did not connect after its lines were drawn";
     }
     return "";
+}
+
+bool StageSimulator::DrawLine(size_t index, const Line& line) {
+    DrawArea* area = Area(index);
+    if (!area || line.from == line.to || !FindAnchor(*area, line.from) || !FindAnchor(*area, line.to))
+        return false;
+    StrokeLine(*area, line);
+    return std::any_of(area->_DrawLineArray.begin(), area->_DrawLineArray.end(), [&](const auto& drawn) {
+        return drawn._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw &&
+               drawn._AnchorNameStart == line.from && drawn._AnchorNameEnd == line.to;
+    });
 }
 
 void StageSimulator::EraseAllLines() {
@@ -233,76 +251,80 @@ int StageSimulator::RouteTrace::SharedTiles() const {
 
 StageSimulator::RouteTrace StageSimulator::TraceRoutes() {
     RouteTrace trace;
-    StageManager* board = Board();
-    if (!board) return trace;
+    if (!Board()) return trace;
     std::set<std::pair<size_t, size_t>> lines;
-    bool all = true;
-    // The line slot of area `index` that ends at the anchor next to p, if any.
-    auto noteLine = [&](size_t index, const DrawArea& area, const eng::Vector3& p) {
-        for (const auto& ref : area.m_cAnchorsData) {
-            const AnchorData* anchor = ref.Get();
-            if (!anchor) continue;
-            const eng::Vector3 d = anchor->Position() - p;
-            if (std::hypot(d.x, d.z) > ConstDefine::LinePanelDistance) continue;
-            for (size_t slot = 0; slot < area._DrawLineArray.size(); ++slot) {
-                const DrawArea::LineData& line = area._DrawLineArray[slot];
-                if (line._AnchorNameStart == anchor->Name() || line._AnchorNameEnd == anchor->Name())
-                    lines.insert({index, slot});
-            }
-            return;
-        }
-    };
-    for (int i = 0; i < board->GetCurrentStageTrainNum(); ++i) {
-        trace.tiles.emplace_back();
-        std::vector<Vector2Int>& visited = trace.tiles.back();
-        const Vector2Int start = board->GetTrainStartPos(i);  // (row, column)
-        const Vector2Int goal = board->GetTrainGoalPos(i);
-        const Vector2Int goalCell(goal.y, goal.x);
-        if (!board->IsOnBoard(start.y, start.x)) {
-            all = false;
-            continue;
-        }
-        PanelData* tile = board->GetData(start.y, start.x);
-        std::optional<PanelData::Points> points = board->GetStartPanelDir(start.x, start.y, i);
-        if (!tile || !points || points->empty()) {
-            all = false;
-            continue;
-        }
-        Vector2Int cell = tile->PanelPos;
-        visited.push_back(cell);
-        bool arrived = cell == goalCell;
-        // A route that comes back to a tile the same way goes round for ever.
-        std::set<std::tuple<int, int, long, long>> seen;
-        for (int hop = 0; hop < 4096 && !arrived; ++hop) {
-            eng::Vector3 p = points->back();
-            p.y = 0.0f;
-            PanelData* current = board->GetData(cell.x, cell.y);
-            if (!current) break;
-            const PanelData::AZIMUTH exitSide = current->GetConnectAzimuth(p);
-            PanelData* next = board->GetNextData(p, current);
-            if (!next || next->gameObject()->name().find("Brank") != std::string::npos) break;
-            if (auto* area = dynamic_cast<DrawArea*>(next)) {
-                if (!area->IsConnect()) break;
-                for (size_t a = 0; a < areas_.size(); ++a) {
-                    if (Area(a) == area) noteLine(a, *area, p);
+    // Only finished areas carry a train; the line slot it runs on is the one that ends
+    // at the anchor next to p.
+    const AreaStep connected = [&](DrawArea& area, const eng::Vector3& p,
+                                   bool&) -> std::optional<std::vector<eng::Vector3>> {
+        if (!area.IsConnect()) return std::nullopt;
+        for (size_t a = 0; a < areas_.size(); ++a) {
+            if (Area(a) != &area) continue;
+            for (const auto& ref : area.m_cAnchorsData) {
+                const AnchorData* anchor = ref.Get();
+                if (!anchor) continue;
+                const eng::Vector3 d = anchor->Position() - p;
+                if (std::hypot(d.x, d.z) > ConstDefine::LinePanelDistance) continue;
+                for (size_t slot = 0; slot < area._DrawLineArray.size(); ++slot) {
+                    const DrawArea::LineData& line = area._DrawLineArray[slot];
+                    if (line._AnchorNameStart == anchor->Name() || line._AnchorNameEnd == anchor->Name())
+                        lines.insert({a, slot});
                 }
-                points = area->GetAnchors(p);
-            } else {
-                points = next->GetAnchors(p, exitSide);
+                break;
             }
-            if (!points || points->empty()) break;
-            cell = next->PanelPos;
-            visited.push_back(cell);
-            const auto key = std::make_tuple(cell.x, cell.y, std::lround(points->front().x * 10),
-                                             std::lround(points->front().z * 10));
-            if (!seen.insert(key).second) break;
-            arrived = cell == goalCell;
         }
-        if (!arrived) all = false;
+        return area.GetAnchors(p);
+    };
+    bool all = true;
+    for (int i = 0; i < TrainCount(); ++i) {
+        trace.tiles.emplace_back();
+        if (WalkRoute(i, connected, &trace.tiles.back()) != Walk::Arrived) all = false;
     }
     trace.reachesGoals = all;
     trace.lines.assign(lines.begin(), lines.end());
     return trace;
+}
+
+StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throughArea,
+                                               std::vector<Vector2Int>* visited) {
+    StageManager* board = Board();
+    if (!board) return Walk::Failed;
+    const Vector2Int start = board->GetTrainStartPos(train);  // (row, column)
+    const Vector2Int goal = board->GetTrainGoalPos(train);
+    const Vector2Int goalCell(goal.y, goal.x);
+    if (!board->IsOnBoard(start.y, start.x)) return Walk::Failed;
+    PanelData* tile = board->GetData(start.y, start.x);
+    std::optional<PanelData::Points> points = board->GetStartPanelDir(start.x, start.y, train);
+    if (!tile || !points || points->empty()) return Walk::Failed;
+    Vector2Int cell = tile->PanelPos;
+    if (visited) visited->push_back(cell);
+    if (cell == goalCell) return Walk::Arrived;
+    // A route that comes back to a tile the same way goes round for ever.
+    std::set<std::tuple<int, int, long, long>> seen;
+    for (int hop = 0; hop < 4096; ++hop) {
+        eng::Vector3 p = points->back();
+        p.y = 0.0f;
+        PanelData* current = board->GetData(cell.x, cell.y);
+        if (!current) return Walk::Failed;
+        const PanelData::AZIMUTH exitSide = current->GetConnectAzimuth(p);
+        PanelData* next = board->GetNextData(p, current);
+        if (!next || next->gameObject()->name().find("Brank") != std::string::npos) return Walk::Failed;
+        if (auto* area = dynamic_cast<DrawArea*>(next)) {
+            bool stop = false;
+            points = throughArea(*area, p, stop);
+            if (stop) return Walk::Stopped;
+        } else {
+            points = next->GetAnchors(p, exitSide);
+        }
+        if (!points || points->empty()) return Walk::Failed;
+        cell = next->PanelPos;
+        if (visited) visited->push_back(cell);
+        const auto key = std::make_tuple(cell.x, cell.y, std::lround(points->front().x * 10),
+                                         std::lround(points->front().z * 10));
+        if (!seen.insert(key).second) return Walk::Failed;
+        if (cell == goalCell) return Walk::Arrived;
+    }
+    return Walk::Failed;
 }
 
 void StageSimulator::HoldFinger() {

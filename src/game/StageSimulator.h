@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "src/common/Vector2Int.h"
 #include "src/content/MainGameBuilder.h"
@@ -85,6 +87,9 @@ public:
     // Draws every line as a finger would (start on one anchor, points every 0.4 along a
     // curve, release on the other); "" when every area took its lines.
     std::string Draw(const Drawing& drawing);
+    // Draws one line of area `area` as Draw does; true when the area kept it as a
+    // finished line between exactly those two anchors.
+    bool DrawLine(size_t area, const Line& line);
     // Removes every line of every area (their reset).
     void EraseAllLines();
     // Removes the line of area `area` that ends at `anchor`: touch the anchor and release
@@ -103,6 +108,14 @@ public:
         int SharedTiles() const;
     };
     RouteTrace TraceRoutes();
+    // The walk behind TraceRoutes for train `train` (0-based), tile by tile. At each draw
+    // area it asks `throughArea` for the track points to follow from entry point `p`;
+    // none ends the walk as a failure, and setting `stop` ends it as Stopped (the caller
+    // decides what then). The cells walked over go to `visited`, start tile first.
+    enum class Walk { Arrived, Failed, Stopped };
+    using AreaStep = std::function<std::optional<std::vector<eng::Vector3>>(
+        DrawArea& area, const eng::Vector3& p, bool& stop)>;
+    Walk WalkRoute(int train, const AreaStep& throughArea, std::vector<Vector2Int>* visited = nullptr);
     // True when every train reaches its goal tile by TraceRoutes. A quick filter; only a
     // run decides.
     bool RoutesReachGoals() { return TraceRoutes().reachesGoals; }

@@ -1,15 +1,27 @@
 #include "src/game/StageSolver.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "src/common/ConstDefine.h"
+#include "src/drawing/DrawArea.h"
+
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using Drawing = StageSimulator::Drawing;
+using Line = StageSimulator::Line;
+using Levels = std::set<int>;
+
 using AreaLines = StageSimulator::AreaLines;
 
-// Beyond this many candidates the search gives up rather than run for hours.
+// Beyond this many candidates a survey of every drawing gives up rather than run for hours.
 constexpr long long kMaxDrawings = 2'000'000;
 
 // Every way to fill `slots` line slots with pairs of distinct anchors, no anchor twice.
@@ -43,71 +55,349 @@ std::vector<AreaLines> AreaChoices(const StageSimulator::AreaInfo& area) {
     return out;
 }
 
-}  // namespace
+// One decided line: the anchor a route reached, joined to one of the free anchors.
+struct Decision {
+    size_t area = 0;
+    std::string anchor;
+    std::vector<std::string> partners;
+    size_t next = 0;  // the partner tried now is partners[next - 1]
+    bool drawn = false;
+    Levels parents;        // lines the route that reached the anchor ran on
+    Levels conflicts;      // lines the failures below this decision depended on
+    bool sawLeaf = false;  // a complete drawing was found below: step back one at a time
+};
 
-std::optional<StageSolver::Solution> StageSolver::Solve(const std::filesystem::path& assets, int stageNumber,
-                                                        std::string* error, Stats* stats) {
-    Stats local;
-    Stats& s = stats ? *stats : local;
-    if (error) error->clear();
+// What following every train over the lines drawn so far showed.
+struct Follow {
+    enum class Kind { AllArrive, Fails, Needs };
+    Kind kind = Kind::AllArrive;
+    Levels used;  // the decided lines the deciding route ran on
+    size_t area = 0;
+    std::string anchor;
+};
 
-    // One board to try the routes of every candidate on; nothing runs on it. It goes
-    // before the runs, which need the game's singletons to themselves.
-    auto board = std::make_unique<StageSimulator>(assets, stageNumber);
-    if (!board->Ready()) {
-        if (error) *error = board->Error();
-        return std::nullopt;
+float PlaneDistance(const eng::Vector3& a, const eng::Vector3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+class Search {
+public:
+    Search(const std::filesystem::path& assets, int stageNumber, const StageSolver::Options& options,
+           StageSolver::Stats& stats)
+        : assets_(assets), stage_(stageNumber), options_(options), stats_(stats), begin_(Clock::now()) {}
+
+    std::optional<StageSolver::Solution> Run(std::string* error);
+
+private:
+    bool OutOfTime() {
+        if (options_.maxSeconds <= 0) return false;
+        if (std::chrono::duration<double>(Clock::now() - begin_).count() < options_.maxSeconds) return false;
+        stats_.gaveUp = true;
+        return true;
     }
-    // Trains only set off once every draw area is connected; a board without any never starts.
-    if (board->Areas().empty()) return std::nullopt;
-    std::vector<std::vector<AreaLines>> choices;
-    for (const StageSimulator::AreaInfo& area : board->Areas()) {
-        choices.push_back(AreaChoices(area));
-        // An area that cannot take its lines can never be connected.
-        if (choices.back().empty()) return std::nullopt;
-    }
+    bool BuildBoard(std::string* error);
+    Follow FollowRoutes();
+    int LevelOf(size_t area, const std::string& anchor) const;
+    // Lines for every slot no decision filled; false when some area cannot take them.
+    bool Complete(std::vector<std::pair<size_t, std::string>>& filled);
+    Drawing CurrentDrawing() const;
+    // Plays the kept drawings; a clear ends the search. Rebuilds the board afterwards.
+    std::optional<StageSolver::Solution> PlayPending(std::string* error, bool rebuild);
+    // Takes the line of the top decision back and draws its next partner; false when
+    // none is left.
+    bool Advance();
+    // Pops the top decision, whose options are used up; false when the search is over.
+    bool Exhausted();
+    // Goes back to the deepest line of `nogood`; false when no line can change it.
+    bool JumpBack(const Levels& nogood);
+    void Undo(Decision& d);
 
-    std::vector<Drawing> routed;
-    std::vector<size_t> pick(choices.size(), 0);
-    for (bool more = true; more;) {
-        if (++s.drawings > kMaxDrawings) {
-            if (error) *error = "more than " + std::to_string(kMaxDrawings) + " candidate drawings";
-            return std::nullopt;
+    std::filesystem::path assets_;
+    int stage_;
+    StageSolver::Options options_;
+    StageSolver::Stats& stats_;
+    Clock::time_point begin_;
+    std::unique_ptr<StageSimulator> board_;
+    std::vector<StageSimulator::AreaInfo> areas_;
+    std::map<const DrawArea*, size_t> areaIndex_;
+    std::vector<Decision> stack_;
+    std::vector<Drawing> pending_;
+};
+
+bool Search::BuildBoard(std::string* error) {
+    board_ = std::make_unique<StageSimulator>(assets_, stage_);
+    if (!board_->Ready()) {
+        if (error) *error = board_->Error();
+        board_.reset();
+        return false;
+    }
+    areas_ = board_->Areas();
+    areaIndex_.clear();
+    for (size_t i = 0; i < areas_.size(); ++i) areaIndex_[board_->Area(i)] = i;
+    // Back to where the search stood: the decided lines, in order.
+    for (Decision& d : stack_) {
+        d.drawn = d.next > 0 && board_->DrawLine(d.area, {d.anchor, d.partners[d.next - 1]});
+        if (!d.drawn) {
+            if (error) *error = "the board did not take a line again after it was rebuilt";
+            return false;
         }
-        Drawing drawing;
-        for (size_t i = 0; i < choices.size(); ++i) drawing.push_back(choices[i][pick[i]]);
-        board->EraseAllLines();
-        if (board->Draw(drawing).empty() && board->RoutesReachGoals()) routed.push_back(std::move(drawing));
-        // Next combination, the last area turning fastest.
-        more = false;
-        for (size_t i = choices.size(); i-- > 0;) {
-            if (++pick[i] < choices[i].size()) {
-                more = true;
+    }
+    return true;
+}
+
+int Search::LevelOf(size_t area, const std::string& anchor) const {
+    for (size_t i = 0; i < stack_.size(); ++i) {
+        const Decision& d = stack_[i];
+        if (!d.drawn || d.area != area) continue;
+        if (d.anchor == anchor || d.partners[d.next - 1] == anchor) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Every train's walk over the lines drawn so far, stopping at the first anchor a route
+// reaches that has no line yet instead of failing there.
+Follow Search::FollowRoutes() {
+    ++stats_.drawings;
+    Follow f;
+    const StageSimulator::AreaStep step = [&](DrawArea& area, const eng::Vector3& p,
+                                              bool& stop) -> std::optional<std::vector<eng::Vector3>> {
+        const auto found = areaIndex_.find(&area);
+        if (found == areaIndex_.end()) return std::nullopt;
+        // The anchor the game would take: the first one within reach.
+        const AnchorData* entry = nullptr;
+        for (const auto& ref : area.m_cAnchorsData) {
+            const AnchorData* anchor = ref.Get();
+            if (anchor && PlaneDistance(anchor->Position(), p) <= ConstDefine::LinePanelDistance) {
+                entry = anchor;
                 break;
             }
-            pick[i] = 0;
+        }
+        if (!entry) return std::nullopt;
+        const int level = LevelOf(found->second, entry->Name());
+        if (level >= 0) {
+            f.used.insert(level);
+            return area.GetAnchors(p);
+        }
+        // A full area cannot take another line: the lines that filled it share the blame.
+        int lines = 0;
+        for (size_t k = 0; k < stack_.size(); ++k) {
+            if (stack_[k].drawn && stack_[k].area == found->second) {
+                f.used.insert(static_cast<int>(k));
+                ++lines;
+            }
+        }
+        if (lines >= areas_[found->second].slots) return std::nullopt;
+        f.area = found->second;
+        f.anchor = entry->Name();
+        stop = true;
+        return std::nullopt;
+    };
+    for (int i = 0; i < board_->TrainCount(); ++i) {
+        f.used.clear();
+        switch (board_->WalkRoute(i, step)) {
+            case StageSimulator::Walk::Arrived:
+                continue;
+            case StageSimulator::Walk::Stopped:
+                f.kind = Follow::Kind::Needs;
+                return f;
+            case StageSimulator::Walk::Failed:
+                f.kind = Follow::Kind::Fails;
+                return f;
         }
     }
-    s.routed = static_cast<long long>(routed.size());
-    board.reset();
+    f.used.clear();
+    return f;
+}
 
-    // Only a full run with time, speed and every train together decides.
-    for (const Drawing& drawing : routed) {
-        ++s.played;
+bool Search::Complete(std::vector<std::pair<size_t, std::string>>& filled) {
+    for (size_t a = 0; a < areas_.size(); ++a) {
+        DrawArea* area = board_->Area(a);
+        if (!area) return false;
+        auto lines = [area] {
+            return std::count_if(area->_DrawLineArray.begin(), area->_DrawLineArray.end(), [](const auto& l) {
+                return l._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw;
+            });
+        };
+        while (lines() < areas_[a].slots) {
+            std::vector<std::string> free;
+            for (const auto& ref : area->m_cAnchorsData) {
+                if (const AnchorData* anchor = ref.Get(); anchor && !area->IsTakenAnchor(*anchor))
+                    free.push_back(anchor->Name());
+            }
+            bool drew = false;
+            for (size_t i = 0; i < free.size() && !drew; ++i) {
+                for (size_t j = i + 1; j < free.size() && !drew; ++j) {
+                    drew = board_->DrawLine(a, {free[i], free[j]});
+                    if (drew) filled.emplace_back(a, free[i]);
+                }
+            }
+            if (!drew) return false;
+        }
+    }
+    return true;
+}
+
+Drawing Search::CurrentDrawing() const {
+    Drawing drawing;
+    for (size_t a = 0; a < areas_.size(); ++a) {
+        StageSimulator::AreaLines lines;
+        if (const DrawArea* area = board_->Area(a)) {
+            for (const auto& l : area->_DrawLineArray)
+                lines.push_back({l._AnchorNameStart, l._AnchorNameEnd});
+        }
+        drawing.push_back(std::move(lines));
+    }
+    return drawing;
+}
+
+void Search::Undo(Decision& d) {
+    if (d.drawn) board_->EraseLine(d.area, d.anchor);
+    d.drawn = false;
+}
+
+bool Search::Advance() {
+    Decision& d = stack_.back();
+    Undo(d);
+    while (d.next < d.partners.size()) {
+        const std::string& partner = d.partners[d.next++];
+        d.drawn = board_->DrawLine(d.area, {d.anchor, partner});
+        if (d.drawn) return true;
+        // A stroke the area refused: no telling what it depended on.
+        for (int k = 0; k + 1 < static_cast<int>(stack_.size()); ++k) d.conflicts.insert(k);
+    }
+    return false;
+}
+
+bool Search::Exhausted() {
+    Decision done = std::move(stack_.back());
+    stack_.pop_back();
+    if (stack_.empty()) return false;
+    const int top = static_cast<int>(stack_.size()) - 1;
+    if (done.sawLeaf) {
+        stack_.back().sawLeaf = true;
+        return true;
+    }
+    Levels nogood = done.conflicts;
+    nogood.insert(done.parents.begin(), done.parents.end());
+    nogood.erase(top + 1);
+    return JumpBack(nogood);
+}
+
+bool Search::JumpBack(const Levels& nogood) {
+    if (nogood.empty()) return false;
+    const int target = *nogood.rbegin();
+    while (static_cast<int>(stack_.size()) - 1 > target) {
+        Undo(stack_.back());
+        stack_.pop_back();
+    }
+    Decision& d = stack_.back();
+    for (int level : nogood) {
+        if (level != target) d.conflicts.insert(level);
+    }
+    return true;
+}
+
+std::optional<StageSolver::Solution> Search::PlayPending(std::string* error, bool rebuild) {
+    if (pending_.empty()) return std::nullopt;
+    board_.reset();
+    std::vector<Drawing> batch = std::move(pending_);
+    pending_.clear();
+    for (const Drawing& drawing : batch) {
+        if (OutOfTime()) return std::nullopt;
+        ++stats_.played;
         std::string problem;
         StageSimulator::Outcome outcome =
-            StageSimulator::Play(assets, stageNumber, drawing, StageSimulator::RunOptions{}, &problem);
+            StageSimulator::Play(assets_, stage_, drawing, StageSimulator::RunOptions{}, &problem);
         if (!problem.empty()) {
             if (error) *error = problem;
             return std::nullopt;
         }
-        if (outcome.result == StageSimulator::Result::Clear) return Solution{drawing, std::move(outcome)};
+        if (outcome.result == StageSimulator::Result::Clear)
+            return StageSolver::Solution{drawing, std::move(outcome)};
     }
+    if (rebuild && !BuildBoard(error)) return std::nullopt;
     return std::nullopt;
 }
 
-std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem::path& assets, int stageNumber,
-                                                          std::string* error) {
+std::optional<StageSolver::Solution> Search::Run(std::string* error) {
+    if (!BuildBoard(error)) return std::nullopt;
+    // Trains only set off once every draw area is connected; a board without any never starts.
+    if (areas_.empty()) return std::nullopt;
+    for (const StageSimulator::AreaInfo& area : areas_) {
+        // An area that cannot take its lines can never be connected.
+        if (area.slots <= 0 || static_cast<int>(area.anchors.size()) < 2 * area.slots) return std::nullopt;
+    }
+
+    bool searching = true;
+    while (searching) {
+        if (OutOfTime()) return std::nullopt;
+        const Follow f = FollowRoutes();
+        if (f.kind == Follow::Kind::Needs) {
+            Decision d;
+            d.area = f.area;
+            d.anchor = f.anchor;
+            d.parents = f.used;
+            if (const DrawArea* area = board_->Area(f.area)) {
+                for (const auto& ref : area->m_cAnchorsData) {
+                    const AnchorData* anchor = ref.Get();
+                    if (anchor && anchor->Name() != f.anchor && !area->IsTakenAnchor(*anchor))
+                        d.partners.push_back(anchor->Name());
+                }
+            }
+            stack_.push_back(std::move(d));
+        } else if (f.kind == Follow::Kind::AllArrive) {
+            std::vector<std::pair<size_t, std::string>> filled;
+            if (Complete(filled) && board_->RoutesReachGoals()) {
+                ++stats_.routed;
+                pending_.push_back(CurrentDrawing());
+            }
+            for (const auto& [area, anchor] : filled) board_->EraseLine(area, anchor);
+            for (Decision& d : stack_) d.sawLeaf = true;
+            if (static_cast<int>(pending_.size()) >= std::max(1, options_.batch)) {
+                if (auto solution = PlayPending(error, true)) return solution;
+                if (!board_ || stats_.gaveUp) return std::nullopt;
+            }
+            if (stack_.empty()) break;
+        } else {
+            if (!JumpBack(f.used)) break;
+        }
+        // Next option of the deepest open decision, going back as options run out.
+        while (!Advance()) {
+            if (!Exhausted()) {
+                searching = false;
+                break;
+            }
+        }
+    }
+    return PlayPending(error, false);
+}
+
+}  // namespace
+
+std::optional<StageSolver::Solution> StageSolver::Solve(const std::filesystem::path& assets, int stageNumber,
+                                                        std::string* error, Stats* stats,
+                                                        const Options& options) {
+    Stats local;
+    Stats& s = stats ? *stats : local;
+    s = Stats{};
+    if (error) error->clear();
+    const auto begin = Clock::now();
+    Search search(assets, stageNumber, options, s);
+    std::optional<Solution> solution = search.Run(error);
+    s.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (solution) s.gaveUp = false;
+    return solution;
+}
+
+std::optional<StageSolver::Solution> StageSolver::Solve(const std::filesystem::path& assets, int stageNumber,
+                                                        std::string* error, Stats* stats) {
+    return Solve(assets, stageNumber, error, stats, Options{});
+}
+
+std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem::path& assets,
+                                                          int stageNumber, std::string* error) {
     if (error) error->clear();
     Survey survey;
     std::vector<std::vector<AreaLines>> choices;
@@ -159,7 +449,8 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
     }
     if (survey.first) {
         StageSimulator board(assets, stageNumber);
-        if (board.Ready() && board.Draw(survey.first->drawing).empty()) survey.firstRoutes = board.TraceRoutes();
+        if (board.Ready() && board.Draw(survey.first->drawing).empty())
+            survey.firstRoutes = board.TraceRoutes();
     }
     return survey;
 }

@@ -7,16 +7,28 @@
 
 #include "src/game/StageSimulator.h"
 
-// Finds a drawing that clears a stage. Candidates are every choice of distinct anchor
-// pairs for every draw area's slots, from the anchors the board keeps; those whose
-// routes do not even lead every train to its goal tile are dropped, and the rest are
-// played in full, one after another, until one clears.
+// Finds a drawing that clears a stage. The search follows each train over the board
+// and only decides a line where a route reaches an anchor that has none yet, trying
+// the anchors it may be joined to; a route that derails or loops ends that branch, and
+// the search jumps straight back to the last line that route ran on (so draw areas no
+// route joins are never tried against each other). Areas no train reaches get any
+// lines. Drawings whose routes lead every train to its goal are played in full, a few
+// at a time, until one clears or the time budget runs out. SurveyAll instead tries
+// every candidate drawing, for grading.
 class StageSolver {
 public:
+    struct Options {
+        // Wall-clock budget of the whole search; 0 or less: none.
+        double maxSeconds = 10.0;
+        // Route-valid drawings kept before they are played: bounds the memory used.
+        int batch = 16;
+    };
     struct Stats {
-        long long drawings = 0;  // candidate drawings looked at
-        long long routed = 0;    // of those, whose routes reach every goal
+        long long drawings = 0;  // partial or complete drawings whose routes were followed
+        long long routed = 0;    // complete drawings whose routes reach every goal
         int played = 0;          // full runs made
+        bool gaveUp = false;     // the budget ran out before the search ended
+        double seconds = 0.0;    // wall-clock time spent
     };
     struct Solution {
         StageSimulator::Drawing drawing;
@@ -32,13 +44,16 @@ public:
         long long clears = 0;                // of those, that clear in a full run
         long long playedBeforeClear = 0;     // runs in candidate order up to the first clear
         int trains = 0;
-        int slots = 0;  // lines the player draws
-        std::optional<Solution> first;  // the first clearing drawing in candidate order
+        int slots = 0;                           // lines the player draws
+        std::optional<Solution> first;           // the first clearing drawing in candidate order
         StageSimulator::RouteTrace firstRoutes;  // where its trains go
     };
 
-    // nullopt with `error` empty: no drawing clears; with `error` set: the stage could not
-    // be looked at.
+    // nullopt with `error` empty: no drawing clears (stats->gaveUp false) or the budget
+    // ran out first (stats->gaveUp true); with `error` set: the stage could not be looked at.
+    static std::optional<Solution> Solve(const std::filesystem::path& assets, int stageNumber,
+                                         std::string* error, Stats* stats, const Options& options);
+    // With the default budget.
     static std::optional<Solution> Solve(const std::filesystem::path& assets, int stageNumber,
                                          std::string* error = nullptr, Stats* stats = nullptr);
     // nullopt with `error` set when the stage could not be looked at or has too many

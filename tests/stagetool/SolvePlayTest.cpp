@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
@@ -97,6 +99,63 @@ TEST(SolveCommand, ReportsAStageWithoutASolution) {
     const auto unknown = RunTool("solve Stage99");
     EXPECT_EQ(unknown.code, 1);
     EXPECT_NE(unknown.all.find("Stage99 cannot be built"), std::string::npos) << unknown.all;
+}
+
+// A 29 x 3 board: one train running east through 14 two-line draw areas between
+// crossings, each with three ways to pair its anchors (4.8 million drawings in all).
+// Following the route decides one line at a time, so it solves in a few dozen steps;
+// with the goal moved off the line it proves there is no solution as quickly.
+std::string LongRowOfAreas(bool goalOnTheLine) {
+    constexpr int kWidth = 29;
+    nlohmann::json map;
+    std::vector<int> tiles(3 * kWidth, 7), attributes(3 * kWidth, 0);
+    for (int c = 0; c < kWidth; ++c) tiles[kWidth + c] = c % 2 == 1 ? 9 : 2;
+    attributes[kWidth] = 1;
+    attributes[goalOnTheLine ? 2 * kWidth - 1 : kWidth - 1] = 5;
+    map["MapWidth"] = kWidth;
+    map["MapHeight"] = 3;
+    map["MapData"] = tiles;
+    map["AttributeData"] = attributes;
+    map["DrawAreaAnchor"] = nlohmann::json::array();
+    for (int i = 0; i < 14; ++i)
+        map["DrawAreaAnchor"].push_back(
+            {{"m_cAnchorL", {true}}, {"m_cAnchorR", {true}}, {"m_cAnchorT", {true}}, {"m_cAnchorB", {true}}});
+    return map.dump();
+}
+
+TEST(SolveCommand, TellsSolvedNoSolutionAndGaveUpApart) {
+    test::TempDir dir;
+    for (const char* folder : {"Anim", "Image", "Prefabs", "Settings", "StageJson", "Tables", "Tiles"}) {
+        fs::copy(stagetool_test::ShippedAssets() / folder, dir.Path() / folder, fs::copy_options::recursive);
+    }
+    const std::string assets = "--assets " + Quote(dir.Path());
+
+    dir.Write("StageJson/Stage01.json", LongRowOfAreas(true));
+    const auto solved = RunTool("solve " + assets + " Stage01");
+    ASSERT_EQ(solved.code, 0) << solved.all;
+    const nlohmann::json answer = nlohmann::json::parse(solved.out, nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << solved.out;
+    ASSERT_EQ(answer["lines"].size(), 14u);
+    for (const auto& area : answer["lines"]) {
+        const auto& through = area.at(0);
+        EXPECT_EQ(through, nlohmann::json::array({"Anchor_L0", "Anchor_R0"})) << area.dump();
+    }
+
+    dir.Write("StageJson/Stage01.json", LongRowOfAreas(false));
+    const auto none = RunTool("solve " + assets + " Stage01");
+    EXPECT_EQ(none.code, 1) << none.all;
+    EXPECT_EQ(none.out, "no solution\n");
+
+    // Any budget too short to finish the search ends it with its own answer and code.
+    const auto gaveUp = RunTool("solve " + assets + " --max-seconds 0.001 Stage01");
+    EXPECT_EQ(gaveUp.code, 3) << gaveUp.all;
+    EXPECT_EQ(gaveUp.out.rfind("gave up after ", 0), 0u) << gaveUp.out;
+
+    for (const char* bad : {"--max-seconds 0", "--max-seconds -2", "--max-seconds ten", "--max-seconds"}) {
+        SCOPED_TRACE(bad);
+        const auto run = RunTool(std::string("solve ") + bad + " Stage01");
+        EXPECT_EQ(run.code, 2) << run.all;
+    }
 }
 
 TEST(PlayCommand, AWrongDrawingPlaysAsLost) {
