@@ -117,6 +117,13 @@ public:
             }
         }
         const size_t count = static_cast<size_t>(out_.MapWidth) * static_cast<size_t>(out_.MapHeight);
+        if (count > static_cast<size_t>(MapDataToJson::MaxMapTiles)) {
+            error_ = "a " + std::to_string(out_.MapWidth) + " x " + std::to_string(out_.MapHeight) +
+                     " map has " + std::to_string(count) + " tiles; the game runs boards of at most " +
+                     std::to_string(MapDataToJson::MaxMapTiles) + " tiles (" + std::to_string(max) +
+                     " a side) at 60 frames a second";
+            return false;
+        }
         for (int which = 0; which < 2; ++which) {
             std::vector<int>& cells = CellsOf(which);
             if (cells.size() < count) {

@@ -16,7 +16,11 @@ public:
 
     // Limits of what the reader accepts; the side arrays and record counts follow the
     // 8-bit counters of the board.
-    static constexpr int MaxMapSize = 255;
+    // The largest board the game keeps at 60 frames a second on a phone: every tile is
+    // a scene object with its meshes, every draw area a render texture, and the camera
+    // frames the whole board. Shipped stages go up to 8 x 12 (96 tiles).
+    static constexpr int MaxMapSize = 32;
+    static constexpr int MaxMapTiles = 256;
     static constexpr size_t MaxDrawAreaAnchors = 255;
     static constexpr size_t MaxAnchorsPerSide = 255;
     static constexpr size_t MaxTextBytes = 8u << 20;

@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"NotAnObject", "[1, 2, 3]", "not a map object (got array)"},
         BadMap{"WidthAsText", WithField("MapWidth", "8"),
                "field \"MapWidth\": expected an integer, got string"},
-        BadMap{"WidthZero", WithField("MapWidth", 0), "field \"MapWidth\": 0 is outside 1..255"},
-        BadMap{"HeightNegative", WithField("MapHeight", -4), "field \"MapHeight\": -4 is outside 1..255"},
+        BadMap{"WidthZero", WithField("MapWidth", 0), "field \"MapWidth\": 0 is outside 1..32"},
+        BadMap{"HeightNegative", WithField("MapHeight", -4), "field \"MapHeight\": -4 is outside 1..32"},
         BadMap{"WidthHuge", WithField("MapWidth", 4000000000LL), "field \"MapWidth\""},
         BadMap{"DataTooShort", WithField("MapData", json::array({1, 2, 3})),
                "\"MapData\" holds 3 entries; a 2 x 2 map needs 4"},
@@ -199,6 +199,33 @@ INSTANTIATE_TEST_SUITE_P(
                WithField("MapData", json::array()).replace(0, 1, "{\"x\":" + Nested(64) + ","),
                "deeper than 32 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The largest board the game is meant to run: 256 tiles, 32 a side.
+TEST_F(MapDataToJsonTest, BoardSizeIsHeldToTheLargestTheGameRuns) {
+    const struct {
+        int width, height;
+        const char* refusal;  // null: accepted
+    } cases[] = {
+        {16, 16, nullptr},
+        {32, 8, nullptr},
+        {1, 32, nullptr},
+        {16, 17, "a 16 x 17 map has 272 tiles; the game runs boards of at most 256 tiles (32 a side)"},
+        {33, 1, "field \"MapWidth\": 33 is outside 1..32"},
+        {1, 33, "field \"MapHeight\": 33 is outside 1..32"},
+        {255, 255, "is outside 1..32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::string error;
+        EXPECT_EQ(map.FromJson(MapText(c.width, c.height), error), c.refusal == nullptr) << error;
+        if (c.refusal) {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(map.MapWidth(), c.width);
+            EXPECT_EQ(map.MapHeight(), c.height);
+        }
+    }
+}
 
 TEST_F(MapDataToJsonTest, TextLargerThanTheLimitIsRefused) {
     std::string error;

@@ -97,8 +97,8 @@ inline const std::vector<BrokenStage>& BrokenStages() {
         {"anchors_not_a_list.json", "map: field \"DrawAreaAnchor\": expected an array, got object"},
         {"anchor_flag_is_number.json", "\"m_cAnchorL\"[0]: expected true or false, got number"},
         // Sizes and counts.
-        {"huge_width.json", "map: field \"MapWidth\": 2147483647 is outside 1..255"},
-        {"negative_height.json", "map: field \"MapHeight\": -6 is outside 1..255"},
+        {"huge_width.json", "map: field \"MapWidth\": 2147483647 is outside 1..32"},
+        {"negative_height.json", "map: field \"MapHeight\": -6 is outside 1..32"},
         {"width_past_int.json", "99999999999 is outside the 32-bit integer range"},
         {"tile_past_int.json", "\"MapData\"[3]: 4294967296 is outside the 32-bit integer range"},
         {"short_map_data.json", "map: \"MapData\" holds 29 entries; a 5 x 6 map needs 30"},

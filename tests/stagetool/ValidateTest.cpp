@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "tests/stagetool/StageToolKit.h"
 #include "tests/support/TempDir.h"
@@ -103,6 +105,40 @@ TEST(ValidateTest, BrokenSharedDataIsReportedOnItsOwnFile) {
         << run.out;
     EXPECT_NE(run.out.find("Tables/StageDataConfig.json: stage table: sheets[0].list[0]"), std::string::npos)
         << run.out;
+}
+
+// Stage01 padded with blank tiles to the largest board and one row past it.
+TEST(ValidateTest, BoardsPastTheLargestSizeAreRefusedWithTheLimit) {
+    const nlohmann::json shipped =
+        nlohmann::json::parse(test::ReadFile(ShippedAssets() / "StageJson/Stage01.json"));
+    const int w = shipped["MapWidth"], h = shipped["MapHeight"];
+    test::TempDir dir;
+    for (const int height : {16, 17}) {
+        SCOPED_TRACE(height);
+        nlohmann::json map = shipped;
+        std::vector<int> tiles(16 * height, 0), attributes(16 * height, 0);
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                tiles[r * 16 + c] = shipped["MapData"][r * w + c];
+                attributes[r * 16 + c] = shipped["AttributeData"][r * w + c];
+            }
+        }
+        map["MapWidth"] = 16;
+        map["MapHeight"] = height;
+        map["MapData"] = tiles;
+        map["AttributeData"] = attributes;
+        const fs::path file = dir.Write(height == 16 ? "at/Stage01.json" : "past/Stage01.json", map.dump());
+        const RunResult run = RunTool("validate " + Quote(file));
+        ASSERT_FALSE(Crashed(run)) << run.all;
+        const bool refused = run.out.find(
+                                 "map: a 16 x 17 map has 272 tiles; the game runs boards of at most "
+                                 "256 tiles") != std::string::npos;
+        EXPECT_EQ(refused, height == 17) << run.out;
+        // At the limit the map itself reads; only its scenery, laid out for 5 x 6, is off.
+        if (height == 16) {
+            EXPECT_EQ(run.out.find(": map:"), std::string::npos) << run.out;
+        }
+    }
 }
 
 TEST(ValidateTest, AFileThatIsNotThereIsAProblem) {
