@@ -1,5 +1,6 @@
 #include "src/board/FieldItemLayoutBuilder.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/JsonRead.h"
 #include "src/board/DataFileTemplate.h"
 #include "src/board/JsonVector.h"
@@ -61,9 +62,23 @@ std::optional<FieldItemLayoutBuilder::Layout> FieldItemLayoutBuilder::FromJson(c
 }
 
 eng::GameObject* FieldItemLayoutBuilder::Build(const std::string& name, const Layout& layout) {
+    // An item no train can ever reach would only count against the stage: leave it out, say so.
+    auto onTheBoard = [&name](const std::vector<Item>& items, const char* key) {
+        std::vector<Item> kept;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (IsFarOffTheBoard(items[i].position)) {
+                eng::Log::Warning(std::string(Folder) + name + ": " + key + "[" + std::to_string(i) +
+                                  "] at " + PositionText(items[i].position) +
+                                  " lies far off the board; it is left out");
+            } else {
+                kept.push_back(items[i]);
+            }
+        }
+        return kept;
+    };
     eng::GameObject* root = eng::GameObject::Create(name);
-    eng::Transform* scratch = Group(root, ScratchGroupName, "Scratch", layout.scratch);
-    eng::Transform* coins = Group(root, CoinGroupName, "Coin", layout.coins);
+    eng::Transform* scratch = Group(root, ScratchGroupName, "Scratch", onTheBoard(layout.scratch, "scratch"));
+    eng::Transform* coins = Group(root, CoinGroupName, "Coin", onTheBoard(layout.coins, "coins"));
     if (Factory()) Factory()(*root, *scratch, *coins);
     return root;
 }

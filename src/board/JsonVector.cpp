@@ -1,5 +1,8 @@
 #include "src/board/JsonVector.h"
 
+#include <cmath>
+#include <cstdio>
+
 bool ReadVector3(const nlohmann::json& object, const char* key, eng::Vector3& out, std::string& error,
                  eng::JsonField presence) {
     const nlohmann::json* array = nullptr;
@@ -18,4 +21,17 @@ bool ReadVector3(const nlohmann::json& object, const char* key, eng::Vector3& ou
     }
     out = value;
     return true;
+}
+
+bool IsFarOffTheBoard(const eng::Vector3& p) {
+    for (const float v : {p.x, p.y, p.z}) {
+        if (!std::isfinite(v) || std::fabs(v) > kFarOffTheBoard) return true;
+    }
+    return false;
+}
+
+std::string PositionText(const eng::Vector3& p) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%g, %g, %g)", p.x, p.y, p.z);
+    return buffer;
 }

@@ -1,6 +1,7 @@
 #include "src/board/StageBackgroundBuilder.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteLibrary.h"
@@ -103,8 +104,17 @@ std::optional<StageBackgroundBuilder::Background> StageBackgroundBuilder::FromJs
 }
 
 eng::GameObject* StageBackgroundBuilder::Build(const std::string& name, const Background& background) {
+    auto farOff = [&name](const Item& item, const char* what, size_t index) {
+        if (!IsFarOffTheBoard(item.position)) return false;
+        eng::Log::Warning(std::string(Folder) + name + ": " + what + "[" + std::to_string(index) + "] \"" +
+                          item.name + "\" at " + PositionText(item.position) +
+                          " lies far off the board; it is left out");
+        return true;
+    };
     eng::GameObject* root = eng::GameObject::Create(name);
-    for (const Item& goal : background.goals) {
+    for (size_t i = 0; i < background.goals.size(); ++i) {
+        const Item& goal = background.goals[i];
+        if (farOff(goal, "goals", i)) continue;
         eng::GameObject* object = eng::GameObject::Create(goal.name, root->transform());
         object->transform()->SetLocalPosition(goal.position);
         eng::GameObject* uiRoot = eng::GameObject::Create("GoalUIRoot", object->transform());
@@ -119,6 +129,7 @@ eng::GameObject* StageBackgroundBuilder::Build(const std::string& name, const Ba
     }
     for (size_t i = 0; i < background.scenery.size(); ++i) {
         const Item& item = background.scenery[i];
+        if (farOff(item, "scenery", i)) continue;
         eng::GameObject* object =
             eng::GameObject::Create(item.name + "_" + std::to_string(i), root->transform());
         object->transform()->SetLocalPosition(item.position);

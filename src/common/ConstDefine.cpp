@@ -30,6 +30,11 @@ const Urls& Loaded() {
     if (!eng::ResourceLoader::Exists(path)) return *cache;
     const std::optional<nlohmann::json> json = eng::ResourceLoader::LoadJson(path);
     if (!json) return *cache;
+    if (!json->is_object()) {
+        eng::Log::Error(path + " is not a JSON object (it is " + json->type_name() +
+                        "); it is ignored and every address stays empty");
+        return *cache;
+    }
     std::string error;
     Urls read;
     if (!eng::ReadString(*json, "StoreUrl", read.store, error, eng::JsonField::Optional) ||

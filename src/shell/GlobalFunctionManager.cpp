@@ -104,7 +104,12 @@ void GlobalFunctionManager::ReloadNetworkSettings() {
     s_SettingForceOffline = false;
     if (!eng::ResourceLoader::Exists(NETWORK_SETTINGS)) return;
     const std::optional<nlohmann::json> json = eng::ResourceLoader::LoadJson(NETWORK_SETTINGS);
-    if (!json || !json->is_object()) return;
+    if (!json) return;
+    if (!json->is_object()) {
+        eng::Log::Error(std::string(NETWORK_SETTINGS) + " is not a JSON object (it is " + json->type_name() +
+                        "); it is ignored and ForceOffline stays false");
+        return;
+    }
     const auto it = json->find("ForceOffline");
     if (it == json->end()) return;
     if (!it->is_boolean()) {

@@ -49,6 +49,13 @@ TEST_F(UrlSettingsTest, AMalformedFileIsReportedOnceAndGivesNoAddresses) {
     EXPECT_TRUE(log_.Contains(eng::LogLevel::Error, "field \"StoreUrl\": expected a string, got number"));
 }
 
+TEST_F(UrlSettingsTest, ASettingsFileThatIsNotAnObjectIsReportedAndGivesNoAddresses) {
+    dir_.Write("Settings/Urls.json", R"(["https://store.example/app"])");
+    EXPECT_EQ(ConstDefine::StoreUrl(), "");
+    EXPECT_EQ(log_.Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains(eng::LogLevel::Error, "is not a JSON object (it is array)"));
+}
+
 TEST(ShippedUrlSettings, PrivacyPolicyIsTheMakersPolicyPage) {
     const std::filesystem::path previous = eng::AssetPaths::AssetRoot();
     eng::AssetPaths::SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /

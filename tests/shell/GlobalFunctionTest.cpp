@@ -146,6 +146,10 @@ TEST_F(GlobalFunctionTest, TheNetworkSettingForcesOfflineAndIgnoresAnythingButAB
     EXPECT_TRUE(GlobalFunctionManager::InternetConditionCheck());
     write("{not json");
     EXPECT_TRUE(GlobalFunctionManager::InternetConditionCheck());
+    // A top-level array (the setting wrapped by mistake) is said to be ignored.
+    write(R"([{"ForceOffline": true}])");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Settings/Network is not a JSON object (it is array)"));
+    EXPECT_TRUE(GlobalFunctionManager::InternetConditionCheck());
     eng::AssetPaths::SetAssetRoot(previous);
     GlobalFunctionManager::ReloadNetworkSettings();
     EXPECT_FALSE(GlobalFunctionManager::SettingForceOffline());
