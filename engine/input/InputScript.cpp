@@ -132,7 +132,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 error = where + "expected \"<frame> Key <key name>\"";
                 return std::nullopt;
             }
-            script.AddKey(frame, *key);
+            Entry e;
+            e.frame = frame;
+            e.kind = Entry::Kind::Key;
+            e.key = *key;
+            script.entries_.push_back(e);
             continue;
         }
         const std::optional<TouchPhase> phase =
@@ -146,8 +150,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             error = where + "expected \"<frame> <phase> <x> <y>\"";
             return std::nullopt;
         }
-        script.AddTouch(frame, *phase, position);
+        Entry e;
+        e.frame = frame;
+        e.phase = *phase;
+        e.position = position;
+        script.entries_.push_back(e);
     }
+    // Read in file order, then sorted once: a recording merged out of frame order must
+    // not cost an insertion per line. Stable, so one frame's entries keep their order.
+    std::stable_sort(script.entries_.begin(), script.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
     return script;
 }
 

@@ -260,4 +260,20 @@ TEST(InputScriptTest, MalformedLinesAreNamed) {
     EXPECT_EQ(script->Entries()[1].position, eng::Vector2(1.5f, -300.0f));
 }
 
+// Lines out of frame order are sorted by frame; one frame's entries keep the file's order.
+TEST(InputScriptTest, OutOfOrderLinesSortByFrameAndKeepTheirOrderWithinAFrame) {
+    std::string error;
+    const auto script = eng::InputScript::Parse(
+        "5 Began 1 1\n3 Key Escape\n5 Moved 2 2\n3 Began 0 0\n9 Ended 4 4\n5 Ended 3 3\n", error);
+    ASSERT_TRUE(script) << error;
+    eng::InputScript expected;
+    expected.AddKey(3, eng::KeyCode::Escape);
+    expected.Down(3, {0, 0});
+    expected.Down(5, {1, 1});
+    expected.Move(5, {2, 2});
+    expected.Up(5, {3, 3});
+    expected.Up(9, {4, 4});
+    EXPECT_EQ(*script, expected) << script->ToText();
+}
+
 }  // namespace
