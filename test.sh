@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest.
 # BUILD_DIR and CMAKE_ARGS may be set to build elsewhere (the sanitizer build does);
-# JOBS caps the parallel compiles and tests (default: every core).
+# JOBS caps the parallel compiles and tests (default: every core). CTEST_ARGS replaces the
+# default "-LE soak", which leaves the long soak runner out.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,4 +12,4 @@ jobs="${JOBS:-$(nproc)}"
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -G Ninja ${CMAKE_ARGS:-}
 cmake --build "$build_dir" -j "$jobs"
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" ${CTEST_ARGS:-}
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" ${CTEST_ARGS:--LE soak}
