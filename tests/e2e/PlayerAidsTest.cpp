@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/path/PathCart.h"
@@ -10,6 +11,7 @@
 #include "src/game/GameSceneManager.h"
 #include "src/game/StageHintManager.h"
 #include "src/game/StageSolution.h"
+#include "src/media/AudioManager.h"
 #include "src/presentation/CrashCaption.h"
 #include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
@@ -113,10 +115,19 @@ TEST_F(PlayerAidsTest, PauseStopsGameTimeAndResumesItExactly) {
     eng::PathCart* lead = LeadCart(0);
     ASSERT_NE(lead, nullptr);
     const float scale = eng::Time::TimeScale();
+    // The sounds playing now: held by the pause, playing again after it.
+    std::vector<eng::Ref<eng::AudioSource>> heard;
+    for (const auto& source : AudioManager::Instance()->getSeAudioSources())
+        if (source && source->isPlaying()) heard.push_back(source);
+    ASSERT_FALSE(heard.empty()) << "the running train is heard";
+    auto playing = [&heard] {
+        return std::count_if(heard.begin(), heard.end(), [](const auto& s) { return s && s->isPlaying(); });
+    };
 
     eng::Input::InjectKey(eng::KeyCode::Escape);
     Step();
     ASSERT_TRUE(Flow()->IsPause());
+    EXPECT_EQ(playing(), 0);
     Step(2);  // the time scale applies from the next frame on
     const double gameTime = eng::Time::TimeSinceStart();
     const float position = lead->position();
@@ -133,6 +144,7 @@ TEST_F(PlayerAidsTest, PauseStopsGameTimeAndResumesItExactly) {
     Step();
     EXPECT_FALSE(Flow()->IsPause());
     EXPECT_EQ(eng::Time::TimeScale(), scale);
+    EXPECT_EQ(playing(), static_cast<std::ptrdiff_t>(heard.size()));
     Step(10);
     EXPECT_GT(lead->position(), position);
     EXPECT_TRUE(StepUntil(eGameScene::RESULT, 1500));
