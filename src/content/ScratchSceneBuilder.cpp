@@ -171,7 +171,7 @@ eng::Button* BuildOddsWindow(eng::Transform* root, ScratchManager* manager) {
     eng::Image* header = Panel("Header", frame->transform(), "panel_title", Vector2(400, 110));
     Place(header, {0.5f, 1}, {0.5f, 0.5f}, {0, 0});
     Label("Caption", header->transform(), "ODDS", 58, Vector2(380, 100))->rectTransform()->StretchToParent();
-    eng::Text* text = Label("OddsText", frame->transform(), "", 27, Vector2(580, 560), kPaperInk,
+    eng::Text* text = Label("OddsText", frame->transform(), "", 28, Vector2(560, 600), kPaperInk,
                             eng::TextAnchor::UpperLeft);
     Place(text, {0.5f, 1}, {0.5f, 1}, {0, -80});
     eng::Button* close = TextButton("OddsCloseButton", frame->transform(), "OK", "button_blue", Vector2(260, 110), 48);

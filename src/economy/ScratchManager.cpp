@@ -1,5 +1,6 @@
 #include "src/economy/ScratchManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -144,7 +145,11 @@ void ScratchManager::Start() {
     if (m_oADButtonAnim) m_oADButtonAnim->SetRuntimeAnimatorController(m_oAniCtrlADBtn);
     if (m_oItemParentAnim) m_oItemParentAnim->SetRuntimeAnimatorController(m_oAniCtrlEmpty);
     if (m_oNextBtnAnim) m_oNextBtnAnim->SetRuntimeAnimatorController(m_oAniCtrlNextBtn);
-    if (AdManager* ads = AdManager::Instance()) ads->ClearRewardedCallbacks();
+    if (AdManager* ads = AdManager::Instance()) {
+        ads->ClearRewardedCallbacks();
+        // The card and its buttons need the whole screen; the title shows the banner again.
+        ads->DisableBanner();
+    }
 
     // Without prizes the card cannot be played; the way out is all that is left.
     if (!m_soScratchContentData) {
@@ -295,19 +300,21 @@ void ScratchManager::LotteryReward(int panel) {
 std::string ScratchManager::OddsText() const {
     if (!m_soScratchContentData) return "No prizes today.";
     const auto& rows = m_soScratchContentData->Rows();
-    std::string text = "GRAND PRIZE: " + std::string(m_selectSprite ? "a new train" : PlusText(rows.front().AddParam) + " coins") + "\n";
-    text += "  1st scratch: 0%   2nd to 6th: " + Percent(m_fLowProbability / 100.0) + " each\n";
-    text += "  7th and 8th: " + Percent(m_fHighProbability / 100.0) + " each   9th: 100%\n";
-    text += "  (once per card)\n\n";
-    text += "OTHER PANELS\n";
+    std::string text = "GRAND PRIZE, once per card:\n  ";
+    text += m_selectSprite ? std::string("a new train") : PlusText(rows.front().AddParam) + " coins";
+    text += "\n  1st scratch: 0%\n";
+    text += "  2nd to 6th: " + Percent(m_fLowProbability / 100.0) + " each\n";
+    text += "  7th and 8th: " + Percent(m_fHighProbability / 100.0) + " each\n";
+    text += "  9th: 100% if not won before\n\n";
+    text += "OTHER PANELS, chance and most per card:\n";
     double total = 0.0;
     for (size_t r = 1; r < rows.size(); ++r) total += rows[r].Rate;
     for (size_t r = 1; r < rows.size(); ++r) {
         // The first prize also takes the share no other prize claims.
         const double share = rows[r].Rate + (r == 1 ? std::max(0.0, 1.0 - total) : 0.0);
         const std::string what = rows[r].Item_Type == ScratchContentData::kTypeCoin ? " coins" : " EXP";
-        text += "  " + PlusText(rows[r].AddParam) + what + ": " + Percent(share) + " (at most " +
-                std::to_string(rows[r].Max) + " per card)\n";
+        text += "  " + PlusText(rows[r].AddParam) + what + ": " + Percent(share) + ", up to " +
+                std::to_string(rows[r].Max) + "\n";
     }
     return text;
 }
