@@ -63,7 +63,8 @@ eng::GameObject* IconRoot(const std::string& name) {
 }
 
 // A picture over a "+N" label; the lottery writes the label.
-eng::GameObject* BuildAmountIcon(const std::string& name, const std::string& picture, const std::string& unit) {
+eng::GameObject* BuildAmountIcon(const std::string& name, const std::string& picture,
+                                 const std::string& unit) {
     eng::GameObject* root = IconRoot(name);
     Picture("Picture", root->transform(), Sprite(picture), Vector2(96, 96))
         ->rectTransform()
@@ -80,7 +81,8 @@ eng::GameObject* BuildAmountIcon(const std::string& name, const std::string& pic
 
 eng::GameObject* BuildSkinIcon() {
     eng::GameObject* root = IconRoot("SkinIcon");
-    Picture("Glow", root->transform(), Sprite("Image/UI/burst"), Vector2(170, 170), Vector4(1, 0.86f, 0.35f, 0.9f));
+    Picture("Glow", root->transform(), Sprite("Image/UI/burst"), Vector2(170, 170),
+            Vector4(1, 0.86f, 0.35f, 0.9f));
     Picture("SkinImage", root->transform(), Sprite("Image/skin_chara_001"), Vector2(130, 130));
     return root;
 }
@@ -89,7 +91,8 @@ eng::GameObject* BuildSkinIcon() {
 
 eng::Image* CoatBand(const std::string& name, eng::Transform* parent, const std::string& sprite, float y,
                      int origin) {
-    eng::Image* band = eng::UiBuilder::CreateImage(name, parent, Sprite(sprite), Vector2(kPanelSize - 12, 54));
+    eng::Image* band =
+        eng::UiBuilder::CreateImage(name, parent, Sprite(sprite), Vector2(kPanelSize - 12, 54));
     band->SetType(eng::Image::Type::Filled);
     band->SetFillMethod(eng::Image::FillMethod::Horizontal);
     band->SetFillOrigin(origin);
@@ -105,17 +108,23 @@ ScratchPanel* BuildPanel(int index, eng::Transform* card, eng::Transform* partic
     const int row = index / 3;
     const Vector2 at(kPanelStep * static_cast<float>(column - 1), kPanelStep * static_cast<float>(1 - row));
 
-    eng::GameObject* root =
-        eng::UiBuilder::CreateElement("Panel_" + std::to_string(index), card, Vector2(kPanelSize, kPanelSize));
+    eng::GameObject* root = eng::UiBuilder::CreateElement("Panel_" + std::to_string(index), card,
+                                                          Vector2(kPanelSize, kPanelSize));
     Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, at);
-    Panel("Paper", root->transform(), "panel_blue", Vector2(kPanelSize, kPanelSize), 44)->rectTransform()->StretchToParent();
-    eng::GameObject* itemRoot = eng::UiBuilder::CreateElement("ItemRoot", root->transform(), Vector2(kIconSize, kIconSize));
-    eng::GameObject* coating = eng::UiBuilder::CreateElement("Coating", root->transform(), Vector2(kPanelSize, kPanelSize));
+    Panel("Paper", root->transform(), "panel_blue", Vector2(kPanelSize, kPanelSize), 44)
+        ->rectTransform()
+        ->StretchToParent();
+    eng::GameObject* itemRoot =
+        eng::UiBuilder::CreateElement("ItemRoot", root->transform(), Vector2(kIconSize, kIconSize));
+    eng::GameObject* coating =
+        eng::UiBuilder::CreateElement("Coating", root->transform(), Vector2(kPanelSize, kPanelSize));
     // The wipe runs left to right, back, and left to right again.
     CoatBand("Coat_0", coating->transform(), "Image/UI/scratch_coat", 54, eng::Image::kOriginRightOrTop);
-    CoatBand("Coat_1", coating->transform(), "Image/UI/scratch_coat_star", 0, eng::Image::kOriginLeftOrBottom);
+    CoatBand("Coat_1", coating->transform(), "Image/UI/scratch_coat_star", 0,
+             eng::Image::kOriginLeftOrBottom);
     CoatBand("Coat_2", coating->transform(), "Image/UI/scratch_coat", -54, eng::Image::kOriginRightOrTop);
-    eng::Image* scratcher = Picture("Scratcher", root->transform(), Sprite("Image/Icons/coin"), Vector2(74, 74));
+    eng::Image* scratcher =
+        Picture("Scratcher", root->transform(), Sprite("Image/Icons/coin"), Vector2(74, 74));
     scratcher->gameObject()->SetActive(false);
 
     out = eng::UiBuilder::CreateButton("Button", root->transform(), "", Vector2(kPanelSize, kPanelSize));
@@ -134,8 +143,8 @@ ScratchPanel* BuildPanel(int index, eng::Transform* card, eng::Transform* partic
         if (target) target->Scrutch();
     });
 
-    eng::GameObject* node =
-        eng::UiBuilder::CreateElement("PanelParticle_" + std::to_string(index), particleNodes, Vector2(10, 10));
+    eng::GameObject* node = eng::UiBuilder::CreateElement("PanelParticle_" + std::to_string(index),
+                                                          particleNodes, Vector2(10, 10));
     Place(node, {0.5f, 0.5f}, {0.5f, 0.5f}, at);
     return panel;
 }
@@ -146,10 +155,11 @@ eng::GameObject* BuildGrandPrize(eng::Transform* root, ScratchManager* manager) 
     eng::Image* glow = Picture("Glow", box->transform(), Sprite("Image/UI/burst"), Vector2(220, 220),
                                Vector4(1, 0.9f, 0.5f, 0.55f));
     Place(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 0});
-    eng::Text* caption = Label("Caption", box->transform(), "GRAND\nPRIZE", 44, Vector2(240, 150),
-                               Vector4(1, 0.9f, 0.45f, 1));
+    eng::Text* caption =
+        Label("Caption", box->transform(), "GRAND\nPRIZE", 44, Vector2(240, 150), Vector4(1, 0.9f, 0.45f, 1));
     Place(caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0});
-    eng::GameObject* icon = eng::UiBuilder::CreateElement("RewardIcon", box->transform(), Vector2(kIconSize, kIconSize));
+    eng::GameObject* icon =
+        eng::UiBuilder::CreateElement("RewardIcon", box->transform(), Vector2(kIconSize, kIconSize));
     Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 0});
     eng::Image* got = Panel("RewardGetIcon", box->transform(), "panel_title", Vector2(190, 70), 30);
     Place(got, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, -50});
@@ -174,7 +184,8 @@ eng::Button* BuildOddsWindow(eng::Transform* root, ScratchManager* manager) {
     eng::Text* text = Label("OddsText", frame->transform(), "", 28, Vector2(560, 600), kPaperInk,
                             eng::TextAnchor::UpperLeft);
     Place(text, {0.5f, 1}, {0.5f, 1}, {0, -80});
-    eng::Button* close = TextButton("OddsCloseButton", frame->transform(), "OK", "button_blue", Vector2(260, 110), 48);
+    eng::Button* close =
+        TextButton("OddsCloseButton", frame->transform(), "OK", "button_blue", Vector2(260, 110), 48);
     Place(close, {0.5f, 0}, {0.5f, 0.5f}, {0, 80});
     window->SetActive(false);
     manager->m_oOddsWindow = window;
@@ -200,11 +211,13 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
     out.camera->nearClipPlane = 0.1f;
     out.camera->farClipPlane = 50.0f;
 
-    out.canvas = eng::UiBuilder::CreateCanvas("ScratchCanvas", eng::Canvas::RenderMode::ScreenSpaceCamera, 0.0f);
+    out.canvas =
+        eng::UiBuilder::CreateCanvas("ScratchCanvas", eng::Canvas::RenderMode::ScreenSpaceCamera, 0.0f);
     out.canvas->SetWorldCamera(out.camera);
     out.canvas->SetPlaneDistance(kCanvasDistance);
     out.canvas->SetSortingOrder(kCanvasSortingOrder);
-    out.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(eng::CanvasScaler::ScreenMatchMode::Expand);
+    out.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(
+        eng::CanvasScaler::ScreenMatchMode::Expand);
 
     // The stage as the results left it fills the window; the card keeps to the design box.
     eng::Image* background = eng::UiBuilder::CreateImage("BackgroundImage", out.canvas->transform(), nullptr,
@@ -217,7 +230,8 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
     shade->SetRaycastTarget(true);
     eng::GameObject* safeArea = Stretched("SafeArea", out.canvas->transform());
     safeArea->AddComponent<eng::SafeAreaFitter>();
-    eng::GameObject* root = eng::UiBuilder::CreateElement("ScratchManager", safeArea->transform(), kDesignSize);
+    eng::GameObject* root =
+        eng::UiBuilder::CreateElement("ScratchManager", safeArea->transform(), kDesignSize);
     Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
 
     auto* manager = root->AddComponent<ScratchManager>();
@@ -237,7 +251,8 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
 
     eng::Image* header = Panel("Header", root->transform(), "panel_title", Vector2(480, 100));
     Place(header, {0.5f, 1}, {0.5f, 0.5f}, {0, -182});
-    Label("Shadow", header->transform(), "SCRATCH CARD", 50, Vector2(460, 96), Vector4(0.45f, 0.2f, 0.05f, 0.6f))
+    Label("Shadow", header->transform(), "SCRATCH CARD", 50, Vector2(460, 96),
+          Vector4(0.45f, 0.2f, 0.05f, 0.6f))
         ->rectTransform()
         ->SetAnchoredPosition(Vector2(3, -4));
     Label("Caption", header->transform(), "SCRATCH CARD", 50, Vector2(460, 96));
@@ -260,19 +275,23 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
     Label("Mark", out.oddsButton->transform(), "i", 60, Vector2(90, 90))->rectTransform()->StretchToParent();
 
     // ---- the buttons below the card -------------------------------------------------------
-    eng::GameObject* adButtons = eng::UiBuilder::CreateElement("ADButtons", root->transform(), Vector2(500, 130));
+    eng::GameObject* adButtons =
+        eng::UiBuilder::CreateElement("ADButtons", root->transform(), Vector2(500, 130));
     Place(adButtons, {0.5f, 0}, {0.5f, 0.5f}, {0, 182});
     out.itemButton = eng::UiBuilder::CreateButton("ItemButton", adButtons->transform(), "", Vector2(500, 130),
                                                   Sliced("Image/UI/button_orange", 44));
     eng::RectTransform::Of(out.itemButton->gameObject())->StretchToParent();
     out.itemButton->gameObject()->SetTag(std::string(ScratchManager::_TAG_SYSBUTTON));
-    eng::Image* video = Picture("Video", out.itemButton->transform(), Sprite("Image/Icons/video"), Vector2(96, 96));
+    eng::Image* video =
+        Picture("Video", out.itemButton->transform(), Sprite("Image/Icons/video"), Vector2(96, 96));
     Place(video, {0.5f, 0.5f}, {0.5f, 0.5f}, {-175, 4});
-    eng::Image* offer = eng::UiBuilder::CreateImage("Offer", out.itemButton->transform(), nullptr, Vector2(360, 120),
-                                                    Vector4(1, 1, 1, 0));
+    eng::Image* offer = eng::UiBuilder::CreateImage("Offer", out.itemButton->transform(), nullptr,
+                                                    Vector2(360, 120), Vector4(1, 1, 1, 0));
     offer->SetRaycastTarget(false);
     Place(offer, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 4});
-    Label("Text", offer->transform(), "+3 TICKETS", 52, Vector2(360, 110))->rectTransform()->StretchToParent();
+    Label("Text", offer->transform(), "+3 TICKETS", 52, Vector2(360, 110))
+        ->rectTransform()
+        ->StretchToParent();
     manager->m_oItemButton = out.itemButton;
     manager->m_oADButtons = adButtons;
     manager->ButtonBaseImage = out.itemButton->image();
@@ -281,12 +300,14 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
     manager->ItemNonTextSprite = Sprite("Image/Icons/no_signal");
     manager->m_oADButtonAnim = AnimatorOn(adButtons, "ScratchAdButton");
 
-    out.noThanksButton = TextButton("NoThanksButton", root->transform(), "No thanks", "button_grey", Vector2(300, 96), 38);
+    out.noThanksButton =
+        TextButton("NoThanksButton", root->transform(), "No thanks", "button_grey", Vector2(300, 96), 38);
     Place(out.noThanksButton, {0.5f, 0}, {0.5f, 0.5f}, {0, 64});
     out.noThanksButton->gameObject()->SetTag(std::string(ScratchManager::_TAG_SYSBUTTON));
     manager->m_oNoThanksButton = out.noThanksButton->gameObject();
 
-    out.nextButton = TextButton("NextButton", root->transform(), "NEXT", "button_green", Vector2(480, 150), 64);
+    out.nextButton =
+        TextButton("NextButton", root->transform(), "NEXT", "button_green", Vector2(480, 150), 64);
     Place(out.nextButton, {0.5f, 0}, {0.5f, 0.5f}, {0, 150});
     out.nextButton->gameObject()->SetTag(std::string(ScratchManager::_TAG_SYSBUTTON));
     manager->m_oNextButton = out.nextButton->gameObject();
@@ -295,12 +316,10 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
     out.oddsCloseButton = BuildOddsWindow(root->transform(), manager);
 
     // ---- templates and controllers -------------------------------------------------------
-    manager->m_oCoinIconTemplate = eng::Prefab{"ScratchScene/CoinIcon", [] {
-                                                   return BuildAmountIcon("CoinIcon", "Image/Icons/coin", "");
-                                               }};
-    manager->m_oExpIconTemplate = eng::Prefab{"ScratchScene/ExpIcon", [] {
-                                                  return BuildAmountIcon("ExpIcon", "Image/Icons/star", "EXP");
-                                              }};
+    manager->m_oCoinIconTemplate = eng::Prefab{
+        "ScratchScene/CoinIcon", [] { return BuildAmountIcon("CoinIcon", "Image/Icons/coin", ""); }};
+    manager->m_oExpIconTemplate = eng::Prefab{
+        "ScratchScene/ExpIcon", [] { return BuildAmountIcon("ExpIcon", "Image/Icons/star", "EXP"); }};
     manager->m_oSkinIconTemplate = eng::Prefab{"ScratchScene/SkinIcon", [] { return BuildSkinIcon(); }};
     manager->m_oAniCtrlBaseBtn = eng::AnimatorController::Load("Anim/ScratchBaseButton");
     manager->m_oAniCtrlEmpty = eng::AnimatorController::Load("Anim/ScratchEmpty");

@@ -9,8 +9,8 @@ std::optional<ScratchContentData::Param> ScratchContentData::Param::FromJson(con
     Param param;
     if (!eng::ReadInt(row, "Item_No", param.Item_No, error) ||
         !eng::ReadInt(row, "Item_Type", param.Item_Type, error) ||
-        !eng::ReadInt(row, "AddParam", param.AddParam, error) || !eng::ReadInt(row, "Max", param.Max, error) ||
-        !eng::ReadFloat(row, "Rate", param.Rate, error)) {
+        !eng::ReadInt(row, "AddParam", param.AddParam, error) ||
+        !eng::ReadInt(row, "Max", param.Max, error) || !eng::ReadFloat(row, "Rate", param.Rate, error)) {
         return std::nullopt;
     }
     return param;
@@ -47,7 +47,8 @@ std::string ScratchContentData::Validate(const std::vector<Param>& rows) {
         const std::string where = "sheets[0].list[" + std::to_string(i) + "]: ";
         if (row.Item_No == kGrandPrizeItemNo) return where + "Item_No 1 is kept for the grand prize";
         if (row.Item_Type != kTypeCoin && row.Item_Type != kTypeExperience)
-            return where + "Item_Type must be 0 (coins) or 1 (experience), is " + std::to_string(row.Item_Type);
+            return where + "Item_Type must be 0 (coins) or 1 (experience), is " +
+                   std::to_string(row.Item_Type);
         if (row.AddParam < 0) return where + "AddParam " + std::to_string(row.AddParam) + " is negative";
         if (row.Max < 1) return where + "Max " + std::to_string(row.Max) + " must be at least 1";
         if (!std::isfinite(row.Rate) || row.Rate < 0.0f || row.Rate > 1.0f)
@@ -64,7 +65,8 @@ std::string ScratchContentData::Validate(const std::vector<Param>& rows) {
     return "";
 }
 
-std::optional<ScratchContentData> ScratchContentData::FromJson(const nlohmann::json& json, std::string& error) {
+std::optional<ScratchContentData> ScratchContentData::FromJson(const nlohmann::json& json,
+                                                               std::string& error) {
     auto read = ReadTableSheets<Param>(json, error);
     if (!read) return std::nullopt;
     ScratchContentData table;

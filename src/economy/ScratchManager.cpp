@@ -14,6 +14,7 @@
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScratchItem.h"
 #include "src/economy/SelectSkinData.h"
+#include "src/economy/SkinPanel.h"
 #include "src/media/AudioManager.h"
 #include "src/media/ParticleAttractor.h"
 #include "src/media/ParticleBase.h"
@@ -83,11 +84,13 @@ void ScratchManager::Start() {
     m_selectSprite.reset();
     const std::vector<int> unowned = UnownedSkins();
     if (!unowned.empty()) {
-        m_selectSkinIndex = unowned[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(unowned.size())))];
+        m_selectSkinIndex =
+            unowned[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(unowned.size())))];
         eng::Log::Info("選択番号：" + std::to_string(m_selectSkinIndex));
         m_selectSprite = eng::SpriteLibrary::Load(std::string(ConstDefine::SKIN_TRAIN2D_FILENAME) +
                                                   ThreeDigits(m_selectSkinIndex));
-        eng::Log::Info("選択スキンファイル名：" + (m_selectSprite ? m_selectSprite->name : std::string("(なし)")));
+        eng::Log::Info("選択スキンファイル名：" +
+                       (m_selectSprite ? m_selectSprite->name : std::string("(なし)")));
     } else {
         eng::Log::Info("未取得のスキンはありません");
     }
@@ -108,7 +111,8 @@ void ScratchManager::Start() {
     m_loPanelParticleList.clear();
     if (m_oPanelPerticleNodes) {
         eng::Transform* nodes = m_oPanelPerticleNodes->transform();
-        for (int i = 0; i < nodes->childCount(); ++i) m_loPanelParticleList.emplace_back(nodes->GetChild(i)->gameObject());
+        for (int i = 0; i < nodes->childCount(); ++i)
+            m_loPanelParticleList.emplace_back(nodes->GetChild(i)->gameObject());
     }
 
     m_iParticleIndexs.fill(-1);
@@ -164,7 +168,8 @@ std::vector<int> ScratchManager::UnownedSkins() {
     const SelectSkinData* skins = SelectSkinData::GetInstance(SelectSkinData::TableName);
     const int count = skins ? static_cast<int>(skins->Rows().size()) : 0;
     for (int id = 1; id <= count; ++id) {
-        if (eng::PlayerPrefs::GetInt(std::to_string(id), 0) != 0) continue;
+        if (eng::PlayerPrefs::GetInt(std::to_string(id), 0) != static_cast<int>(SkinPanel::STATUS::Close))
+            continue;
         eng::Log::Info("取得してないスキン番号：" + std::to_string(id));
         unowned.push_back(id);
     }
@@ -237,7 +242,8 @@ eng::GameObject* ScratchManager::CreateItemIcon(const ScratchContentData::Param&
 
 eng::GameObject* ScratchManager::CreateGrandPrizeIcon() const {
     if (!m_selectSprite) {
-        const ScratchContentData::Param* grand = m_soScratchContentData ? &m_soScratchContentData->Rows().front() : nullptr;
+        const ScratchContentData::Param* grand =
+            m_soScratchContentData ? &m_soScratchContentData->Rows().front() : nullptr;
         return grand ? CreateItemIcon(*grand) : nullptr;
     }
     if (!m_oSkinIconTemplate) return nullptr;
@@ -279,9 +285,11 @@ void ScratchManager::RewardSetting(bool iconOnly, int panel, float chance) {
     }
     const float v = eng::Random::Range(0.0f, 1.0f) * 100.0f;
     const bool valid = panel >= 0 && panel < static_cast<int>(m_loScratchPanelList.size());
-    if (valid && ((!m_bIsGenerateSkin && v < chance) || (chance == 100.0f && v == 100.0f) || m_iScratchNum == 1)) {
+    if (valid &&
+        ((!m_bIsGenerateSkin && v < chance) || (chance == 100.0f && v == 100.0f) || m_iScratchNum == 1)) {
         m_iPanelIconIndexs[static_cast<size_t>(panel)] = m_soScratchContentData->Rows().front().Item_No;
-        if (ScratchPanel* target = m_loScratchPanelList[static_cast<size_t>(panel)].Get()) target->Setup(icon);
+        if (ScratchPanel* target = m_loScratchPanelList[static_cast<size_t>(panel)].Get())
+            target->Setup(icon);
         m_bIsGenerateSkin = true;
         return;
     }
@@ -399,8 +407,8 @@ eng::Routine ScratchManager::EventGetCoinRoutine(int panel) {
     ParticleManager* particles = ParticleManager::Instance();
     eng::GameObject* anchor = p < m_loPanelParticleList.size() ? m_loPanelParticleList[p].Get() : nullptr;
     const int index = particles && anchor ? particles->CreateParticle(Particle::COIN_GET_SCRATCH, nullptr,
-                                                                      SeenThroughMainCamera(anchor), kEffectOrder,
-                                                                      "Particle2D")
+                                                                      SeenThroughMainCamera(anchor),
+                                                                      kEffectOrder, "Particle2D")
                                           : -1;
     ParticleBase* effect = index >= 0 ? particles->GetParticle(Particle::COIN_GET_SCRATCH, index) : nullptr;
     if (!effect) {
@@ -434,7 +442,7 @@ eng::Routine ScratchManager::EventGetSkinRoutine(int panel) {
     } else {
         eng::Log::Error("WindowSystemがありません。スキン獲得の画面を出せません");
     }
-    eng::PlayerPrefs::SetInt(std::to_string(m_selectSkinIndex), 1);
+    eng::PlayerPrefs::SetInt(std::to_string(m_selectSkinIndex), static_cast<int>(SkinPanel::STATUS::Open));
     // Flushed at once: a won skin must survive the game being killed before it is left.
     eng::PlayerPrefs::Save();
     m_cEventRoutines[static_cast<size_t>(panel)] = {};
@@ -515,7 +523,8 @@ eng::Routine ScratchManager::WaitRewardAcquisition() {
     ads->ClearRewardedCallbacks();
     ads->cbHandleOnRewardedAdFailedToDisplay =
         AdManager::WhileAlive(this, [this](const std::string&, int) { m_bAdFailedToDisplay = true; });
-    ads->cbHandleOnRewardedAdDismissed = AdManager::WhileAlive(this, [this](const std::string&) { m_bAdClosed = true; });
+    ads->cbHandleOnRewardedAdDismissed =
+        AdManager::WhileAlive(this, [this](const std::string&) { m_bAdClosed = true; });
     ads->ShowRewarded();
     for (;;) {
         AdManager* manager = AdManager::Instance();

@@ -15,8 +15,8 @@ void ScratchPanel::AddCallBuck_Scratch(dCallBack_Scratch callback) {
         m_dCallBuck_Scratch = std::move(callback);
         return;
     }
-    m_dCallBuck_Scratch = [first = std::move(m_dCallBuck_Scratch), second = std::move(callback)](
-                              const std::string& name) {
+    m_dCallBuck_Scratch = [first = std::move(m_dCallBuck_Scratch),
+                           second = std::move(callback)](const std::string& name) {
         first(name);
         second(name);
     };

@@ -22,9 +22,7 @@ json Table(const std::vector<json>& rows) {
 }
 
 // A valid card: the grand prize, then 4 + 4 panels of normal prizes at 0.6 + 0.4.
-std::vector<json> GoodRows() {
-    return {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 4, 0.6), Row(3, 1, 5, 4, 0.4)};
-}
+std::vector<json> GoodRows() { return {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 4, 0.6), Row(3, 1, 5, 4, 0.4)}; }
 
 TEST(ScratchContentDataTest, TheShippedTableLoadsAndFindsRowsByItemNumber) {
     std::ifstream file(economy_test::ShippedAssets() / "Tables" / "ScratchContentData.json");
@@ -66,19 +64,26 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"only the grand prize", {Row(1, 0, 500, 1, 0)}, "needs the grand prize and at least one more"},
         Fault{"grand prize numbered 2", {Row(2, 0, 500, 1, 0), Row(3, 0, 10, 8, 1)}, "must have Item_No 1"},
         Fault{"grand prize of experience", {Row(1, 1, 500, 1, 0), Row(2, 0, 10, 8, 1)}, "Item_Type 0"},
-        Fault{"second row numbered 1", {Row(1, 0, 500, 1, 0), Row(1, 0, 10, 8, 1)}, "kept for the grand prize"},
-        Fault{"unknown prize type", {Row(1, 0, 500, 1, 0), Row(2, 2, 10, 8, 1)}, "list[1]: Item_Type must be 0"},
+        Fault{
+            "second row numbered 1", {Row(1, 0, 500, 1, 0), Row(1, 0, 10, 8, 1)}, "kept for the grand prize"},
+        Fault{"unknown prize type",
+              {Row(1, 0, 500, 1, 0), Row(2, 2, 10, 8, 1)},
+              "list[1]: Item_Type must be 0"},
         Fault{"rate above 1", {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 8, 1.5)}, "outside [0, 1]"},
         Fault{"negative rate", {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 8, -0.1)}, "outside [0, 1]"},
-        Fault{"rates over 1 in sum", {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 4, 0.7), Row(3, 0, 5, 4, 0.5)},
+        Fault{"rates over 1 in sum",
+              {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 4, 0.7), Row(3, 0, 5, 4, 0.5)},
               "add up to 1.2"},
-        Fault{"seven panels only", {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 4, 0.5), Row(3, 0, 5, 3, 0.5)},
+        Fault{"seven panels only",
+              {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 4, 0.5), Row(3, 0, 5, 3, 0.5)},
               "allow 7 panels"},
-        Fault{"a row never placed", {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 0, 0.5), Row(3, 0, 5, 8, 0.5)},
+        Fault{"a row never placed",
+              {Row(1, 0, 500, 1, 0), Row(2, 0, 10, 0, 0.5), Row(3, 0, 5, 8, 0.5)},
               "Max 0 must be at least 1"},
         Fault{"negative coins", {Row(1, 0, 500, 1, 0), Row(2, 0, -10, 8, 1)}, "AddParam -10 is negative"},
-        Fault{"rate as text", {Row(1, 0, 500, 1, 0), {{"Item_No", 2}, {"Item_Type", 0}, {"AddParam", 1},
-                                                     {"Max", 8}, {"Rate", "0.5"}}},
+        Fault{"rate as text",
+              {Row(1, 0, 500, 1, 0),
+               {{"Item_No", 2}, {"Item_Type", 0}, {"AddParam", 1}, {"Max", 8}, {"Rate", "0.5"}}},
               "Rate"}),
     [](const ::testing::TestParamInfo<Fault>& info) {
         std::string name = info.param.what;

@@ -196,8 +196,9 @@ TEST_F(ScratchSceneTest, TheCardStartsCoveredWithTheGrandPrizeShownAndPanelsRead
     EXPECT_GE(lottery->SelectSkinIndex(), 2);  // skin 1 is owned from the first start
     EXPECT_TRUE(log.Contains("選択番号：" + std::to_string(lottery->SelectSkinIndex())));
     eng::GameObject* shownPrize = lottery->m_oRewardIconParent->transform()->GetChild(0)->gameObject();
-    EXPECT_EQ(shownPrize->transform()->FindDeep("SkinImage")->gameObject()->GetComponent<eng::Image>()->sprite(),
-              lottery->SelectSprite());
+    EXPECT_EQ(
+        shownPrize->transform()->FindDeep("SkinImage")->gameObject()->GetComponent<eng::Image>()->sprite(),
+        lottery->SelectSprite());
     for (int i = 0; i < 9; ++i) {
         EXPECT_TRUE(Panel(i)->button()->IsInteractable()) << i;
         EXPECT_EQ(lottery->PanelIconIndexs()[static_cast<size_t>(i)], -1);
@@ -271,8 +272,7 @@ TEST_F(ScratchSceneTest, WithEverySkinOwnedTheGrandPrizePaysRowZerosCoins) {
     Boot(3, [](ScratchManager& m) { m.m_fLowProbability = 100; });
     EXPECT_EQ(Manager()->SelectSprite(), nullptr);
     EXPECT_TRUE(log.Contains("未取得のスキンはありません"));
-    const eng::Text* shown =
-        Manager()->m_oRewardIconParent->GetComponentInChildren<eng::Text>(true);
+    const eng::Text* shown = Manager()->m_oRewardIconParent->GetComponentInChildren<eng::Text>(true);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), "+500");
 
@@ -404,9 +404,7 @@ TEST_F(ScratchSceneTest, TheOddsWindowListsEveryPrizeWithItsChance) {
         std::string prize = "+";
         prize += std::to_string(row.AddParam);
         prize += row.Item_Type == 0 ? " coins" : " EXP";
-        EXPECT_NE(text.find(prize),
-                  std::string::npos)
-            << text;
+        EXPECT_NE(text.find(prize), std::string::npos) << text;
     }
     EXPECT_NE(text.find("+10 coins: 30.0%"), std::string::npos) << text;
     EXPECT_NE(text.find("2nd to 6th: 20.0%"), std::string::npos) << text;
