@@ -392,13 +392,21 @@ TEST_F(ResultTest, TheCollectedCoinsArePaidWhenTheResultsArrive) {
     }
     EXPECT_EQ(counter->TargetParam(), 100) << "the counter still counts them up in the flight";
 
-    // Offline at either ad: the connection error leads back to the title, nothing more
-    // is paid and nothing is taken back.
+    // Offline at either ad: the connection error leads back to the title (which ends
+    // this screen), nothing more is paid and nothing is taken back.
     GlobalFunctionManager::SetReachabilityProbe([] { return eng::NetworkReachability::Status::NotReachable; });
-    Step(200);
     for (void (ResultManager::*press)() : {&ResultManager::OnButtonReward, &ResultManager::OnButtonSurpriseBoxOpen}) {
+        eng::PlayerPrefs::SetInt("TOTAL_COIN", 100);
+        eng::GameObject* screen = eng::GameObject::Create("Offline");
+        result = screen->AddComponent<ResultManager>();
+        counter = screen->AddComponent<CounterAnimController>();
+        result->_CounterAnimController = counter;
+        result->SurpriseProbability = 100;
+        Start(Outcome::eWIN, 7);
+        Step(200);
         const int loads = titleLoads;
         (result->*press)();
+        result = nullptr;
         Step(2);
         EXPECT_EQ(titleLoads, loads + 1);
         EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 107);
