@@ -1,19 +1,26 @@
-// Goal: solving the hardest shipped stage (Stage12: three trains, two draw areas) under
-// 2 s: routes followed line by line, the drawings that reach every goal played in full
-// at game speed 5. Also one full play of its solution, for scale.
+// Goals: solving the hardest shipped stage under 1 s and every shipped stage together
+// under 10 s, single-threaded (routes followed line by line, the drawings that reach every
+// goal played in full at game speed 5); drafting at least one accepted 8 x 8, 2-train stage per second.
+// Also one full play of a solution and a full grade survey, for scale.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "src/game/StageGenerator.h"
+#include "src/game/StageGrade.h"
 #include "src/game/StageSimulator.h"
 #include "src/game/StageSolver.h"
+#include "tests/support/StageFixture.h"
 
 namespace {
 
 std::filesystem::path Assets() {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 }
+
+// The stage the solver takes longest over (three trains, three areas).
+constexpr int kHardest = 36;
 
 void SolveStage(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
@@ -28,17 +35,63 @@ void SolveStage(benchmark::State& state) {
     state.counters["followed"] = static_cast<double>(stats.drawings);
     state.counters["played"] = stats.played;
 }
-BENCHMARK(SolveStage)->Arg(12)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(SolveStage)->Arg(kHardest)->Arg(60)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void SolveEveryStage(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    const int stages = test::ShippedStageCount();
+    for (auto _ : state) {
+        for (int stage = 1; stage <= stages; ++stage) {
+            auto solution = StageSolver::Solve(Assets(), stage);
+            if (!solution) state.SkipWithError("a stage without a solution");
+            benchmark::DoNotOptimize(solution);
+        }
+    }
+    state.counters["stages"] = stages;
+}
+BENCHMARK(SolveEveryStage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void GradeStage(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    for (auto _ : state) {
+        auto grade = StageGrade::Of(Assets(), static_cast<int>(state.range(0)));
+        if (!grade) state.SkipWithError("no grade");
+        benchmark::DoNotOptimize(grade);
+    }
+}
+BENCHMARK(GradeStage)->Arg(kHardest)->Unit(benchmark::kMillisecond);
+
+void GenerateEightByEight(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    StageGenerator::Options options;
+    options.width = 8;
+    options.height = 8;
+    options.trains = 2;
+    options.count = 10;
+    StageGenerator::Stats stats;
+    uint64_t seed = 1;
+    int accepted = 0;
+    for (auto _ : state) {
+        options.seed = seed++;
+        stats = {};
+        auto drafts = StageGenerator::Generate(Assets(), options, nullptr, &stats);
+        accepted += static_cast<int>(drafts.size());
+        benchmark::DoNotOptimize(drafts);
+    }
+    // Accepted drafts per second of wall time.
+    state.counters["accepted"] = benchmark::Counter(accepted, benchmark::Counter::kIsRate);
+}
+BENCHMARK(GenerateEightByEight)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PlaySolution(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
-    const auto solution = StageSolver::Solve(Assets(), 12);
+    const auto solution = StageSolver::Solve(Assets(), kHardest);
     if (!solution) {
         state.SkipWithError("no solution");
         return;
     }
     for (auto _ : state) {
-        auto outcome = StageSimulator::Play(Assets(), 12, solution->drawing, {});
+        auto outcome = StageSimulator::Play(Assets(), kHardest, solution->drawing, {});
         benchmark::DoNotOptimize(outcome);
     }
 }
