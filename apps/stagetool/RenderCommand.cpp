@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "src/board/StageValidator.h"
 #include "src/common/ConstDefine.h"
 #include "src/common/GameLayers.h"
+#include "src/game/StageSimulator.h"
 
 namespace stagetool {
 
@@ -128,6 +130,39 @@ void ApplyAnchorMasks(StageManager& board) {
     }
 }
 
+// Hides the anchors the game removes because they face a blank tile or the edge (the
+// game finds them with its sensors; `kept` holds what a simulated start left, per area in
+// board order), and marks each area with the number of lines it takes.
+void ShowAreasAsPlayed(StageManager& board, const std::vector<StageSimulator::AreaInfo>& kept) {
+    size_t next = 0;
+    for (int r = 0; r < board.MapHeight(); ++r) {
+        for (int c = 0; c < board.MapWidth(); ++c) {
+            PanelData* tile = board.m_cPanels[r][c].Get();
+            if (!tile || tile->PanelPos != Vector2Int(c, r) ||
+                tile->GetPanelBreed().GetPanelType() != PanelBreed::ePanelType::DrawArea) {
+                continue;
+            }
+            if (next >= kept.size()) return;
+            const StageSimulator::AreaInfo& info = kept[next++];
+            if (eng::Transform* anchors = tile->_AnchorsNode.Get()) {
+                for (eng::Transform* anchor : anchors->children()) {
+                    const std::string& name = anchor->gameObject()->name();
+                    if (std::find(info.anchors.begin(), info.anchors.end(), name) == info.anchors.end())
+                        anchor->gameObject()->SetActive(false);
+                }
+            }
+            auto sprite = eng::SpriteLibrary::Load("Image/Digits/" + std::to_string(info.slots));
+            if (!sprite) continue;
+            // In the area's north-west corner, clear of the anchors at the edge middles.
+            eng::GameObject* count = eng::GameObject::Create("LineCount", tile->transform());
+            count->transform()->SetLocalPosition(eng::Vector3(-3.2f, 0.7f, 3.0f));
+            count->transform()->SetRotation(eng::Quat(1, 0, 0, 1));
+            count->transform()->SetLocalScale(eng::Vector3(2.2f, 2.2f, 2.2f));
+            count->AddComponent<eng::SpriteRenderer>(sprite)->color = eng::Vector4(0.15f, 0.15f, 0.2f, 1);
+        }
+    }
+}
+
 }  // namespace
 
 int StageNumber(const std::string& text) {
@@ -181,6 +216,16 @@ int Render(const Invocation& invocation) {
     if (!text || !MapDataToJson::ParseRecord(*text, record, problem)) {
         std::fprintf(stderr, "stagetool render: %s: %s\n", mapFile.string().c_str(), problem.c_str());
         return kProblems;
+    }
+    // What the game keeps of each area once it has set the stage up, from a headless start
+    // that is over before this tool's own engine exists.
+    std::vector<StageSimulator::AreaInfo> kept;
+    {
+        eng::Log::SetEchoToStderr(false);
+        StageSimulator sim(invocation.assets, number);
+        eng::Log::SetEchoToStderr(true);
+        // A stage that cannot be built fails below, with the board's own errors.
+        if (sim.Ready()) kept = sim.Areas();
     }
     // One tile of the surroundings on every side, where the background's scenery stands.
     const int width = (record.MapWidth + 2 * kMarginTiles) * scale;
@@ -236,6 +281,7 @@ int Render(const Invocation& invocation) {
         return kProblems;
     }
     ApplyAnchorMasks(*board);
+    if (!kept.empty()) ShowAreasAsPlayed(*board, kept);
     AddStartMarkers(*board);
     // The goal markers grow in as they do when the game starts.
     board->InitInGameSetting();

@@ -33,6 +33,7 @@ int Play(const Invocation& invocation);
 int Skins(const Invocation& invocation);
 int Contrast(const Invocation& invocation);
 int Grade(const Invocation& invocation);
+int Anchors(const Invocation& invocation);
 int Generate(const Invocation& invocation);
 
 }  // namespace stagetool

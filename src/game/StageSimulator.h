@@ -134,6 +134,8 @@ public:
     MainGameManager* Game() const;
     StageManager* Board() const;
     DrawArea* Area(size_t index) const;
+    // The main game's objects as the title scene builds them (camera rig, overlay, ...).
+    const MainGameBuilder::Objects& Objects() const { return objects_; }
     eng::Engine& Engine() { return *engine_; }
 
     // One complete play: build, draw, run. An outcome of Undecided with events empty and

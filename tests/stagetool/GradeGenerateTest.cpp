@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "src/board/StageManager.h"
 #include "src/game/StageGenerator.h"
 #include "src/game/StageGrade.h"
+#include "src/game/StageSimulator.h"
 #include "tests/stagetool/StageToolKit.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/TempDir.h"
@@ -151,6 +153,44 @@ TEST(GenerateCommand, RefusesBoardsOutsideThePortraitRange) {
             << size;
     }
     EXPECT_EQ(RunTool("generate --seed 1 --size 8x8 --trains 5 " + Quote(out.Path())).code, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The anchors a player can use, where a finger finds them on a 720 x 1280 top view: the
+// kept ones only, north above south and west left of east.
+TEST(AnchorsCommand, ListsTheKeptAnchorsWhereTheTopViewShowsThem) {
+    const auto run = RunTool("anchors Stage04");
+    ASSERT_EQ(run.code, 0) << run.all;
+    eng::Log::SetEchoToStderr(false);
+    StageSimulator sim(ShippedAssets(), 4);
+    eng::Log::SetEchoToStderr(true);
+    ASSERT_TRUE(sim.Ready());
+    std::map<std::pair<size_t, std::string>, std::pair<long, long>> points;
+    for (const std::string& line : stagetool_test::Lines(run.out)) {
+        if (line.rfind("#", 0) == 0) continue;
+        size_t area = 0;
+        char name[32] = {};
+        long x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "area %zu %*[^)]) %31s %ld %ld", &area, name, &x, &y), 4) << line;
+        EXPECT_TRUE(x >= 0 && x <= 720 && y >= 0 && y <= 1280) << line;
+        points[{area, name}] = {x, y};
+    }
+    size_t expected = 0;
+    for (size_t a = 0; a < sim.Areas().size(); ++a) {
+        for (const std::string& name : sim.Areas()[a].anchors) {
+            ++expected;
+            EXPECT_TRUE(points.count({a + 1, name})) << "area " << a + 1 << " " << name;
+        }
+    }
+    EXPECT_EQ(points.size(), expected);
+    // Area 2 of Stage04 keeps all four of its anchors.
+    const auto at = [&](const char* name) { return points.at({2, name}); };
+    EXPECT_GT(at("Anchor_T0").second, at("Anchor_B0").second);
+    EXPECT_LT(at("Anchor_L0").first, at("Anchor_R0").first);
+    EXPECT_EQ(at("Anchor_T0").first, at("Anchor_B0").first);
 }
 
 }  // namespace
