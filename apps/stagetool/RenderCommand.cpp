@@ -99,32 +99,36 @@ void AddStartMarkers(StageManager& board) {
     }
 }
 
+// The draw areas in board order (row by row, west to east), each once.
+std::vector<PanelData*> DrawAreasInBoardOrder(StageManager& board) {
+    std::vector<PanelData*> areas;
+    for (int r = 0; r < board.MapHeight(); ++r) {
+        for (int c = 0; c < board.MapWidth(); ++c) {
+            PanelData* tile = board.m_cPanels[r][c].Get();
+            if (tile && tile->PanelPos == Vector2Int(c, r) &&
+                tile->GetPanelBreed().GetPanelType() == PanelBreed::ePanelType::DrawArea)
+                areas.push_back(tile);
+        }
+    }
+    return areas;
+}
+
 // Keeps only the anchors the stage's masks keep, as the draw areas do when the game sets
 // them up.
 void ApplyAnchorMasks(StageManager& board) {
     const auto& masks = board.GetDrawAreaAnchorsArray();
-    size_t next = 0;
-    for (int r = 0; r < board.MapHeight(); ++r) {
-        for (int c = 0; c < board.MapWidth(); ++c) {
-            PanelData* tile = board.m_cPanels[r][c].Get();
-            if (!tile || tile->PanelPos != Vector2Int(c, r) ||
-                tile->GetPanelBreed().GetPanelType() != PanelBreed::ePanelType::DrawArea) {
-                continue;
-            }
-            if (next >= masks.size()) return;
-            const DrawAreaAnchor& mask = masks[next++];
-            eng::Transform* anchors = tile->_AnchorsNode.Get();
-            if (!anchors) continue;
-            const std::pair<char, const std::vector<bool>*> sides[] = {{'L', &mask.m_cAnchorL},
-                                                                       {'R', &mask.m_cAnchorR},
-                                                                       {'T', &mask.m_cAnchorT},
-                                                                       {'B', &mask.m_cAnchorB}};
-            for (const auto& [letter, flags] : sides) {
-                for (size_t k = 0; k < flags->size(); ++k) {
-                    if ((*flags)[k]) continue;
-                    const std::string name = std::string("Anchor_") + letter + std::to_string(k);
-                    if (eng::Transform* anchor = anchors->Find(name)) anchor->gameObject()->SetActive(false);
-                }
+    const std::vector<PanelData*> areas = DrawAreasInBoardOrder(board);
+    for (size_t i = 0; i < areas.size() && i < masks.size(); ++i) {
+        const DrawAreaAnchor& mask = masks[i];
+        eng::Transform* anchors = areas[i]->_AnchorsNode.Get();
+        if (!anchors) continue;
+        const std::pair<char, const std::vector<bool>*> sides[] = {
+            {'L', &mask.m_cAnchorL}, {'R', &mask.m_cAnchorR}, {'T', &mask.m_cAnchorT}, {'B', &mask.m_cAnchorB}};
+        for (const auto& [letter, flags] : sides) {
+            for (size_t k = 0; k < flags->size(); ++k) {
+                if ((*flags)[k]) continue;
+                const std::string name = std::string("Anchor_") + letter + std::to_string(k);
+                if (eng::Transform* anchor = anchors->Find(name)) anchor->gameObject()->SetActive(false);
             }
         }
     }
@@ -134,32 +138,24 @@ void ApplyAnchorMasks(StageManager& board) {
 // game finds them with its sensors; `kept` holds what a simulated start left, per area in
 // board order), and marks each area with the number of lines it takes.
 void ShowAreasAsPlayed(StageManager& board, const std::vector<StageSimulator::AreaInfo>& kept) {
-    size_t next = 0;
-    for (int r = 0; r < board.MapHeight(); ++r) {
-        for (int c = 0; c < board.MapWidth(); ++c) {
-            PanelData* tile = board.m_cPanels[r][c].Get();
-            if (!tile || tile->PanelPos != Vector2Int(c, r) ||
-                tile->GetPanelBreed().GetPanelType() != PanelBreed::ePanelType::DrawArea) {
-                continue;
+    const std::vector<PanelData*> areas = DrawAreasInBoardOrder(board);
+    for (size_t i = 0; i < areas.size() && i < kept.size(); ++i) {
+        const StageSimulator::AreaInfo& info = kept[i];
+        if (eng::Transform* anchors = areas[i]->_AnchorsNode.Get()) {
+            for (eng::Transform* anchor : anchors->children()) {
+                const std::string& name = anchor->gameObject()->name();
+                if (std::find(info.anchors.begin(), info.anchors.end(), name) == info.anchors.end())
+                    anchor->gameObject()->SetActive(false);
             }
-            if (next >= kept.size()) return;
-            const StageSimulator::AreaInfo& info = kept[next++];
-            if (eng::Transform* anchors = tile->_AnchorsNode.Get()) {
-                for (eng::Transform* anchor : anchors->children()) {
-                    const std::string& name = anchor->gameObject()->name();
-                    if (std::find(info.anchors.begin(), info.anchors.end(), name) == info.anchors.end())
-                        anchor->gameObject()->SetActive(false);
-                }
-            }
-            auto sprite = eng::SpriteLibrary::Load("Image/Digits/" + std::to_string(info.slots));
-            if (!sprite) continue;
-            // In the area's north-west corner, clear of the anchors at the edge middles.
-            eng::GameObject* count = eng::GameObject::Create("LineCount", tile->transform());
-            count->transform()->SetLocalPosition(eng::Vector3(-3.2f, 0.7f, 3.0f));
-            count->transform()->SetRotation(eng::Quat(1, 0, 0, 1));
-            count->transform()->SetLocalScale(eng::Vector3(2.2f, 2.2f, 2.2f));
-            count->AddComponent<eng::SpriteRenderer>(sprite)->color = eng::Vector4(0.15f, 0.15f, 0.2f, 1);
         }
+        auto sprite = eng::SpriteLibrary::Load("Image/Digits/" + std::to_string(info.slots));
+        if (!sprite) continue;
+        // In the area's north-west corner, clear of the anchors at the edge middles.
+        eng::GameObject* count = eng::GameObject::Create("LineCount", areas[i]->transform());
+        count->transform()->SetLocalPosition(eng::Vector3(-3.2f, 0.7f, 3.0f));
+        count->transform()->SetRotation(eng::Quat(1, 0, 0, 1));
+        count->transform()->SetLocalScale(eng::Vector3(2.2f, 2.2f, 2.2f));
+        count->AddComponent<eng::SpriteRenderer>(sprite)->color = eng::Vector4(0.15f, 0.15f, 0.2f, 1);
     }
 }
 
