@@ -21,6 +21,7 @@ constexpr Subcommand kSubcommands[] = {
     {"validate", "validate [--assets DIR] [FILE...]   check stage files (default: every stage)", Validate},
     {"render", "render [--assets DIR] [--scale PX] StageNN OUT.png   draw a stage from above", Render},
     {"solve", "solve [--assets DIR] [--max-seconds S] [--write] StageNN   lines that clear a stage (JSON; --write keeps it in StageSolutions/; exit 1: none, 3: gave up after S seconds, default 10)", Solve},
+    {"author", "author [--assets DIR] StageNN   write the goal markers and the row's trains from the map, then check the stage", Author},
     {"anchors", "anchors [--assets DIR] StageNN   every anchor the game keeps, with its screen point in the top view", Anchors},
     {"grade", "grade [--assets DIR] StageNN|--all   how hard a stage is, from every drawing the solver tries", Grade},
     {"generate", "generate [--assets DIR] --seed S --size WxH --trains N [--areas K] [--count C] OUTDIR   draft stages", Generate},

@@ -34,6 +34,7 @@ int Skins(const Invocation& invocation);
 int Contrast(const Invocation& invocation);
 int Grade(const Invocation& invocation);
 int Anchors(const Invocation& invocation);
+int Author(const Invocation& invocation);
 int Generate(const Invocation& invocation);
 
 }  // namespace stagetool

@@ -194,3 +194,41 @@ TEST(AnchorsCommand, ListsTheKeptAnchorsWhereTheTopViewShowsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stage is laid out once, in its map: author puts back goal markers and a table row's
+// train entries that went missing or wrong, and what it wrote validates.
+TEST(AuthorCommand, DerivesGoalMarkersAndTrainEntriesFromTheMap) {
+    test::TempDir dir;
+    for (const auto& entry : fs::directory_iterator(ShippedAssets()))
+        fs::copy(entry.path(), dir.Path() / entry.path().filename(), fs::copy_options::recursive);
+    const fs::path background = dir.Path() / "Prefabs/MainGame/BackGround/Stage05.json";
+    const fs::path tableFile = dir.Path() / "Tables/StageDataConfig.json";
+    const nlohmann::json shippedBackground = nlohmann::json::parse(ReadAll(background));
+    const nlohmann::json shippedRow = nlohmann::json::parse(ReadAll(tableFile))["sheets"][0]["list"][4];
+
+    nlohmann::json broken = shippedBackground;
+    broken["goals"] = nlohmann::json::array();
+    std::ofstream(background, std::ios::trunc) << broken.dump(2);
+    nlohmann::json table = nlohmann::json::parse(ReadAll(tableFile));
+    table["sheets"][0]["list"][4]["TrainColor_02"] = "なし";
+    table["sheets"][0]["list"][4]["StartTrainDir_02"] = "右";
+    table["sheets"][0]["list"][4]["TrainColor_03"] = "赤";
+    std::ofstream(tableFile, std::ios::trunc) << table.dump(2);
+    ASSERT_NE(RunTool("validate --assets " + Quote(dir.Path())).code, 0);
+
+    const auto run = RunTool("author --assets " + Quote(dir.Path()) + " Stage05");
+    EXPECT_EQ(run.code, 0) << run.all;
+    const nlohmann::json goals = nlohmann::json::parse(ReadAll(background))["goals"];
+    EXPECT_EQ(goals, shippedBackground["goals"]);
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(background))["scenery"], shippedBackground["scenery"]);
+    const nlohmann::json row = nlohmann::json::parse(ReadAll(tableFile))["sheets"][0]["list"][4];
+    EXPECT_EQ(row["StartTrainDir_01"], shippedRow["StartTrainDir_01"]);
+    EXPECT_EQ(row["StartTrainDir_02"], shippedRow["StartTrainDir_02"]);
+    EXPECT_NE(row["TrainColor_02"], "なし");
+    EXPECT_EQ(row["TrainColor_03"], "なし");
+    EXPECT_EQ(RunTool("validate --assets " + Quote(dir.Path())).code, 0);
+}
+
+}  // namespace
