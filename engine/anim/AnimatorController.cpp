@@ -60,7 +60,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::str
     nlohmann::json data;
     try {
         data = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too large for a double is an out_of_range error.
         error = std::string("not valid JSON: ") + e.what();
         return nullptr;
     }

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadControllerTest,
     ::testing::Values(
         BadFile{"NotJson", "{\"layers\": [", "not valid JSON"},
+        BadFile{"NumberPastDouble", Controller(R"([{"name":"In","length":1e400}])"), "number overflow"},
         BadFile{"NotAnObject", "[1, 2]", "expected an object, got array"},
         BadFile{"NoLayers", R"({"parameters": []})", "field \"layers\" is missing"},
         BadFile{"EmptyLayers", R"({"layers": []})", "field \"layers\" is empty"},
