@@ -123,4 +123,7 @@ void TriggerContacts::SendTo(Phase phase, GameObject* object, Collider& other) {
     }
 }
 
+// Out of line: the pair key is only complete here (clang wants it for the vector's size).
+size_t TriggerContacts::PairCount() const { return pairs_.size(); }
+
 }  // namespace eng

@@ -34,7 +34,7 @@ public:
     void Deliver();
     void ColliderRemoved(const detail::ColliderEntry& entry);
     void ColliderDestroyed(Collider& collider);
-    size_t PairCount() const { return pairs_.size(); }
+    size_t PairCount() const;
 
 private:
     enum class Phase { Enter, Stay, Exit };
