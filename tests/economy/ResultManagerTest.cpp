@@ -395,7 +395,7 @@ TEST_F(ResultTest, TheCollectedCoinsArePaidWhenTheResultsArrive) {
     // Offline at either ad: the connection error leads back to the title (which ends
     // this screen), nothing more is paid and nothing is taken back.
     GlobalFunctionManager::SetReachabilityProbe([] { return eng::NetworkReachability::Status::NotReachable; });
-    for (void (ResultManager::*press)() : {&ResultManager::OnButtonReward, &ResultManager::OnButtonSurpriseBoxOpen}) {
+    for (const bool box : {false, true}) {
         eng::PlayerPrefs::SetInt("TOTAL_COIN", 100);
         eng::GameObject* screen = eng::GameObject::Create("Offline");
         result = screen->AddComponent<ResultManager>();
@@ -405,7 +405,11 @@ TEST_F(ResultTest, TheCollectedCoinsArePaidWhenTheResultsArrive) {
         Start(Outcome::eWIN, 7);
         Step(200);
         const int loads = titleLoads;
-        (result->*press)();
+        if (box) {
+            result->OnButtonSurpriseBoxOpen();
+        } else {
+            result->OnButtonReward();
+        }
         result = nullptr;
         Step(2);
         EXPECT_EQ(titleLoads, loads + 1);
