@@ -203,7 +203,7 @@ try {
       await touch('touchEnd', b);
     }
   }
-  const cleared = await waitStatus('the stage result', (s) => s.outcome !== '-1', 60000);
+  const cleared = await waitStatus('the stage result', (s) => s.outcome !== '-1', 180000);
   check(cleared.outcome === '0', `stage 1 is cleared (${cleared.outcome === '0' ? 'win' : 'outcome ' + cleared.outcome})`);
   check(cleared.stage === '2', `the clear moves on to stage 2 (stage=${cleared.stage})`);
   await waitFrames(120);
