@@ -69,7 +69,7 @@ private:
 eng::EngineOptions MakeEngineOptions(const CommandLine& options, bool headless) {
     eng::EngineOptions engineOptions;
     engineOptions.headless = headless;
-    engineOptions.seed = options.seed;
+    engineOptions.seed = LaunchSeed(options, headless, EntropySeed);
     return engineOptions;
 }
 

@@ -1,6 +1,7 @@
 #include "apps/railsketch/CommandLine.h"
 
 #include <charconv>
+#include <random>
 #include <string_view>
 
 namespace railsketch {
@@ -23,6 +24,16 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 }
 
 }  // namespace
+
+uint32_t LaunchSeed(const CommandLine& options, bool headless, uint32_t (*entropy)()) {
+    if (options.seed) return *options.seed;
+    return headless || !entropy ? kDefaultSeed : entropy();
+}
+
+uint32_t EntropySeed() {
+    std::random_device device;
+    return device();
+}
 
 std::string UsageText() {
     return "usage: railsketch [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--seed S]\n"
@@ -77,7 +88,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             }
         } else if (arg == "--seed") {
             if (!value(text)) return std::nullopt;
-            if (!ParseNumber(text, cl.seed)) {
+            uint32_t seed = 0;
+            if (ParseNumber(text, seed)) {
+                cl.seed = seed;
+            } else {
                 error = "--seed wants a whole number, not '" + text + "'";
                 return std::nullopt;
             }

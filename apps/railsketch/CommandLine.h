@@ -10,7 +10,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     int frames = -1;  // -1: until the window closes
-    uint32_t seed = 20261222;
+    std::optional<uint32_t> seed;  // none: see LaunchSeed
     std::string dataDir;    // empty: the user's data folder
     std::string assetsDir;  // empty: found next to the executable
     std::string screenshot;
@@ -24,6 +24,15 @@ struct CommandLine {
     std::optional<int> stage;  // --stage: start on this stage, clamped to the stage table
     std::string scene = "TitleScene";  // --scene: "TitleScene" or "ScratchScene"
 };
+
+// The fixed seed of runs that must repeat (headless runs without --seed).
+constexpr uint32_t kDefaultSeed = 20261222;
+
+// The game's random seed: --seed when given; otherwise the fixed default for a headless
+// run and a fresh one from `entropy` for a window, so every launch plays differently.
+uint32_t LaunchSeed(const CommandLine& options, bool headless, uint32_t (*entropy)());
+// A seed from the system's entropy source.
+uint32_t EntropySeed();
 
 // Parses the game's flags; none (and a message) for an unknown flag or a bad value.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
