@@ -72,10 +72,9 @@ void OptionManager::OnPushCredit() {
     Window::WindowBase* top = windows->GetCurrentTopWindow();
     if (auto* window = top ? top->GetComponent<OKWindowBase>() : nullptr) {
         eng::Ref<OptionManager> self(this);
+        // Closing the credits comes back to the options they were opened from.
         window->SetWindowCloseFunc([self] {
-            if (!self) return;
-            if (self->_Option_B_BG) self->_Option_B_BG->SetActive(false);
-            self->OnPushBackButton();
+            if (self) self->DispOptionContent(true);
         });
     }
     DispOptionContent(false);

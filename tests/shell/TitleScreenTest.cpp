@@ -314,7 +314,7 @@ TEST_F(TitleScreenTest, TheBackKeyIsIgnoredAwayFromTheTitle) {
     EXPECT_TRUE(Windows().CreateStorageWindowList().empty());
 }
 
-TEST_F(TitleScreenTest, ClosingTheCreditsLeavesTheOptionsForTheTitle) {
+TEST_F(TitleScreenTest, ClosingTheCreditsComesBackToTheOptions) {
     StartTitle();
     Step(60);
     Tap(ui.optionButton);
@@ -326,10 +326,16 @@ TEST_F(TitleScreenTest, ClosingTheCreditsLeavesTheOptionsForTheTitle) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "クレジットウィンドウ待機: true"));
     Tap(FindButton(window->gameObject(), "OKButton"));
-    EXPECT_EQ(Scene(), eGameScene::TITLE);
-    EXPECT_FALSE(ui.option->_Option_B_BG->activeSelf());
+    Step(60);
+    EXPECT_EQ(Scene(), eGameScene::OPTION);
+    EXPECT_TRUE(ui.option->_Option_B_BG->activeSelf());
+    EXPECT_TRUE(ui.option->_Option_Menu_BG->activeSelf());
+    EXPECT_TRUE(ui.optionScreen->activeSelf());
+    EXPECT_FALSE(ui.titleScreen->activeSelf());
+    EXPECT_TRUE(Windows().CreateStorageWindowList().empty());
+    // And the options' own back button still leads to the title.
+    ui.option->OnPushBackButton();
     EXPECT_GT(StepUntil([this] { return ui.titleScreen->activeSelf(); }, 60), 0);
-    EXPECT_FALSE(ui.optionScreen->activeSelf());
 }
 
 TEST_F(TitleScreenTest, TheBannerShowsOneFrameAfterTheAdsAreReadyAndGoesAtTheStart) {
