@@ -1,5 +1,7 @@
 #include "src/content/UiKit.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
@@ -116,6 +118,11 @@ DispNumberImage* BuildStageNumber(eng::Transform* parent, const StageNumberLook&
     Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -look.top});
     eng::Text* caption = Label("StageText", panel->transform(), "STAGE", look.captionSize, look.captionBox);
     Place(caption, {0, 0.5f}, {0, 0.5f}, {look.captionInset, 0});
+    // Wide enough for "STAGE" and three digits side by side (numbers go up to 999).
+    constexpr float kGap = 10.0f;
+    const float needed = look.captionInset + std::max(caption->preferredWidth(), 0.0f) + kGap +
+                         3.0f * look.digit.x + look.digitInset;
+    if (needed > look.panel.x) panel->rectTransform()->SetSizeDelta(eng::Vector2(needed, look.panel.y));
 
     auto* number = panel->gameObject()->AddComponent<DispNumberImage>();
     for (int digit = 0; digit <= 9; ++digit)
