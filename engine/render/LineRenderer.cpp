@@ -90,8 +90,10 @@ void LineRenderer::AppendStrip(const Vector3& cameraPosition, std::vector<DrawVe
         const uint32_t packed = PackColor(startColor + (endColor - startColor) * s);
         const Vector3 normal =
             alignment == Alignment::View ? SafeNormalize(cameraPosition - pts[i], kUp) : flatNormal;
-        vertices.push_back(DrawVertex{pts[i] - dir * (width * 0.5f), normal, Vector2(s, 0), packed});
-        vertices.push_back(DrawVertex{pts[i] + dir * (width * 0.5f), normal, Vector2(s, 1), packed});
+        const float tileWidth = std::max(std::abs(startWidth * widthMultiplier), 1e-4f);
+        const float u = textureMode == TextureMode::Tile ? along[i] / tileWidth : s;
+        vertices.push_back(DrawVertex{pts[i] - dir * (width * 0.5f), normal, Vector2(u, 0), packed});
+        vertices.push_back(DrawVertex{pts[i] + dir * (width * 0.5f), normal, Vector2(u, 1), packed});
     }
     for (uint32_t i = 0; i + 1 < n; ++i) {
         const uint32_t a = base + 2 * i;

@@ -16,6 +16,11 @@ public:
         TransformZ,  // the strip lies flat, facing the object's z axis
     };
 
+    enum class TextureMode {
+        Stretch,  // u runs 0..1 over the whole line
+        Tile,     // u grows by 1 every line width along the line (a repeating texture)
+    };
+
     LineRenderer() : Renderer(Kind::Line) {}
 
     bool useWorldSpace = true;  // false: positions are in the object's space
@@ -26,6 +31,7 @@ public:
     Vector4 startColor{1, 1, 1, 1};
     Vector4 endColor{1, 1, 1, 1};
     Alignment alignment = Alignment::View;
+    TextureMode textureMode = TextureMode::Stretch;
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // Grows with copies of the last point (or the origin), or cuts the tail.

@@ -30,6 +30,7 @@ public:
     // Unique for the life of the process, so GPU caches never confuse two textures.
     uint64_t id() const { return id_; }
     bool filterLinear = true;
+    bool wrapRepeat = false;  // uv beyond 0..1 repeat the image (read when first drawn)
 
 private:
     int width_;

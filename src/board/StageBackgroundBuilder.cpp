@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteLibrary.h"
@@ -62,17 +63,24 @@ void AddScenery(eng::GameObject* object, const std::string& kind) {
     }
 }
 
-// The train number on a goal ("goal_002" carries 2), lying flat in the tile's corner.
+// The train number on a goal ("goal_002" carries 2): a large white digit on a dark badge
+// in the middle of the goal tile, inside the frame, so it reads on every tile colour.
 void AddGoalNumber(eng::GameObject* goal) {
     const std::string& name = goal->name();
     const char digit = name.empty() ? '0' : name.back();
     if (digit < '1' || digit > '9') return;
     std::shared_ptr<eng::Sprite> sprite = eng::SpriteLibrary::Load(std::string("Image/Digits/") + digit);
     if (!sprite) return;
+    static const auto badge = eng::MeshBuilder::Cylinder(StageBackgroundBuilder::GoalBadgeRadius, 0.1f, 24);
+    static const auto badgeMaterial =
+        eng::Material::Create("GoalBadge", eng::Vector4(0.12f, 0.14f, 0.19f, 1), true);
+    MeshChild("NumberBadge", goal->transform(), eng::Vector3(0, 0.3f, 0), badge, badgeMaterial);
     eng::GameObject* number = eng::GameObject::Create("Number", goal->transform());
-    number->transform()->SetLocalPosition(eng::Vector3(3.2f, 0.35f, -2.8f));
+    number->transform()->SetLocalPosition(eng::Vector3(0, 0.4f, 0));
     number->transform()->SetRotation(eng::Quat(1, 0, 0, 1));
-    number->transform()->SetLocalScale(eng::Vector3(2.5f, 2.5f, 2.5f));
+    const float height = sprite->rect.w / sprite->pixelsPerUnit;
+    const float scale = height > 0 ? StageBackgroundBuilder::GoalNumberHeight / height : 1.0f;
+    number->transform()->SetLocalScale(eng::Vector3(scale, scale, scale));
     number->AddComponent<eng::SpriteRenderer>(sprite);
 }
 
@@ -139,16 +147,27 @@ eng::GameObject* StageBackgroundBuilder::Build(const std::string& name, const Ba
 }
 
 eng::GameObject* StageBackgroundBuilder::BuildGoalMarker() {
-    // A square frame in the marker's x-y plane; the board lays it flat over the goal.
-    static const auto side = eng::MeshBuilder::Box(eng::Vector3(8.0f, 0.7f, 0.3f));
+    // A square frame in the marker's x-y plane; the board lays it flat over the goal and
+    // colours the frame in its train's colour. A dark band under it keeps every colour
+    // apart from every tile.
+    static const auto side = eng::MeshBuilder::Box(eng::Vector3(8.0f, 0.9f, 0.3f));
+    static const auto band = eng::MeshBuilder::Box(eng::Vector3(9.4f, 2.3f, 0.2f));
     static const auto material =
         eng::Material::Create("GoalMarker", eng::Vector4(1.0f, 0.95f, 0.55f, 1), true);
+    static const auto bandMaterial =
+        eng::Material::Create("GoalMarkerBand", eng::Vector4(0.10f, 0.12f, 0.16f, 1), true);
     eng::GameObject* root = eng::GameObject::Create("GoalMarker");
+    eng::GameObject* outline = eng::GameObject::Create("Outline", root->transform());
+    outline->transform()->SetLocalPosition(eng::Vector3(0, 0, 0.2f));
     eng::GameObject* frame = eng::GameObject::Create("Marker", root->transform());
     const eng::Vector3 offsets[] = {{0, 3.65f, 0}, {0, -3.65f, 0}, {3.65f, 0, 0}, {-3.65f, 0, 0}};
     for (int i = 0; i < 4; ++i) {
+        eng::GameObject* under = MeshChild("Band", outline->transform(), offsets[i], band, bandMaterial);
         eng::GameObject* bar = MeshChild("Side", frame->transform(), offsets[i], side, material);
-        if (i >= 2) bar->transform()->SetLocalEulerAngles(eng::Vector3(0, 0, 90));
+        if (i >= 2) {
+            bar->transform()->SetLocalEulerAngles(eng::Vector3(0, 0, 90));
+            under->transform()->SetLocalEulerAngles(eng::Vector3(0, 0, 90));
+        }
     }
     root->AddComponent<eng::Animator>()->LoadController(GoalMarkerController);
     return root;

@@ -20,6 +20,9 @@ public:
     static constexpr const char* GoalMarkerPath = "Prefabs/MainGame/GoalMarker";
     // Height of the marker root above the goal tile.
     static constexpr float GoalUIHeight = 6.0f;
+    // The goal's number: its height in world units and the radius of its badge.
+    static constexpr float GoalNumberHeight = 4.0f;
+    static constexpr float GoalBadgeRadius = 2.9f;
 
     struct Item {
         std::string name;  // goal name, or scenery kind

@@ -308,10 +308,28 @@ void StageManager::GoalUISetting() {
         if (!marker) continue;
         marker->transform()->SetLocalPosition(eng::Vector3(0, 0, 0));
         marker->transform()->SetRotation(eng::Quat(1, 0, 0, 1));
+        ColourGoalMarker(*goalObject, *marker);
         eng::Animator* animator = marker->GetComponent<eng::Animator>();
         if (!animator)
             eng::Log::Error("StageManager: the goal marker of " + goalObject->name() + " has no Animator");
         _GoalAnimtorArray.push_back(animator);
+    }
+}
+
+void StageManager::ColourGoalMarker(const eng::GameObject& goal, eng::GameObject& marker) {
+    // "goal_002" is train 2's goal.
+    const std::string& name = goal.name();
+    const int train = name.empty() ? 0 : name.back() - '1';
+    const auto materials = GetTrainMatData();
+    if (!materials || train < 0 || train >= static_cast<int>(materials->size()) || !(*materials)[train]) return;
+    // A little lighter than the train, so that even blue and red stand clear of the dark band.
+    const eng::Vector4 base = (*materials)[train]->color;
+    const eng::Vector4 colour(base.r * 0.8f + 0.2f, base.g * 0.8f + 0.2f, base.b * 0.8f + 0.2f, 1.0f);
+    const auto material = eng::Material::Create("GoalMarker_" + std::to_string(train + 1), colour, true);
+    eng::Transform* frame = marker.transform()->Find("Marker");
+    if (!frame) return;
+    for (eng::Transform* side : frame->children()) {
+        if (auto* renderer = side->gameObject()->GetComponent<eng::MeshRenderer>()) renderer->SetSharedMaterial(material);
     }
 }
 

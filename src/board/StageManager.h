@@ -83,6 +83,8 @@ public:
     void SetupPanel();
     void AttributeDataSetting();
     void GoalUISetting();
+    // The goal's frame takes the colour of the train whose goal it is.
+    void ColourGoalMarker(const eng::GameObject& goal, eng::GameObject& marker);
     void GoalAnimPlay(eGoalAnimType type);
     void ShowHideGoalUISetting(bool show);
     void InitInGameSetting();

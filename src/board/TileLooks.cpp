@@ -98,7 +98,10 @@ eng::MeshRenderer* TileLooks::Apply(eng::GameObject& root, eng::GameObject& surf
     }
     if (drawArea_) {
         static const std::shared_ptr<eng::Mesh> mark = eng::MeshBuilder::Cylinder(0.9f, 0.25f, 12);
+        // The pad reaches out under each anchor, so a bright mark always sits on dark.
+        static const std::shared_ptr<eng::Mesh> socket = eng::MeshBuilder::Cylinder(2.0f, 0.06f, 16);
         for (eng::Transform* anchor : anchorsNode.children()) {
+            MeshChild("Socket", anchor, eng::Vector3(0, 0.03f, 0), socket, PlateMaterial());
             MeshChild("Mark", anchor, eng::Vector3(0, 0.15f, 0), mark, MarkMaterial());
         }
     }
@@ -112,7 +115,7 @@ std::shared_ptr<eng::Material> TileLooks::RailMaterial() {
 
 std::shared_ptr<eng::Material> TileLooks::PlateMaterial() {
     static const std::shared_ptr<eng::Material> material =
-        eng::Material::Create("DrawPlate", eng::Vector4(0.97f, 0.97f, 0.92f, 1.0f));
+        eng::Material::Create("DrawPlate", eng::Vector4(0.16f, 0.20f, 0.27f, 1.0f));
     return material;
 }
 

@@ -479,7 +479,7 @@ const std::vector<ParticleTemplates::Entry>& ParticleTemplates::Entries() {
         {Type::COIN_GET, 20, BuildCoinGet},                // payments on the results and in the shop overlap
         {Type::COIN_GET_SCRATCH, 9, BuildCoinGetScratch},  // one per scratch panel
         {Type::KOUBOU_SMALL, 2, BuildKoubouSmall},
-        {Type::eff_light, 1, BuildEffLight},              // one finger
+        {Type::eff_light, 2, BuildEffLight},              // one finger, and one fading out
         {Type::eff_shiny, 4, BuildEffShiny},              // one per train
         {Type::eff_cmn_spark_01, 8, BuildEffCmnSpark01},  // every car of four trains
     };

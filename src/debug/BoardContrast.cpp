@@ -291,8 +291,11 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
     for (DrawArea* area : areas) {
         if (eng::Transform* plate = area->transform()->Find("Plate")) CollectRenderers(plate, groups[0]);
         for (const auto& anchor : area->m_cAnchorsData) {
-            // The mark itself; its touch range and arrow are hints around it.
-            if (anchor) CollectRenderers(anchor->transform(), groups[1], {"Range", "Arrow"});
+            if (!anchor) continue;
+            // The pad reaches under the anchor; the mark itself is the anchor, its touch
+            // range and arrow are hints around it.
+            CollectRenderers(anchor->transform()->Find("Socket"), groups[0]);
+            CollectRenderers(anchor->transform(), groups[1], {"Range", "Arrow", "Socket"});
         }
     }
     for (const auto& goal : board->_GoalObjArray) {
@@ -304,7 +307,8 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
         for (const auto& set : trains->_proRunTrainArray()) {
             if (!set) continue;
             for (const auto& car : set->_AllTrainClassArray) {
-                if (car) CollectRenderers(car->transform(), groups[4]);
+                // The start arrow in front of the lead car is a cue of its own.
+                if (car) CollectRenderers(car->transform(), groups[4], {"StartArrow"});
             }
         }
     }
@@ -335,7 +339,18 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
                 groups[5].push_back(line.m_cLineRenderer.Get());
         }
     }
+    // A line runs from anchor to anchor and the arrows point along it; it has to stand
+    // out from the pad, so the anchors (measured above) are left out of its picture.
+    std::vector<eng::Renderer*> anchors;
+    for (DrawArea* area : areas) {
+        for (const auto& anchor : area->m_cAnchorsData) {
+            if (anchor) CollectRenderers(anchor->transform(), anchors, {"Socket"});
+        }
+    }
+    for (eng::Renderer* r : anchors) r->SetEnabled(false);
     measure(Element::Line);
+    for (eng::Renderer* r : anchors) r->SetEnabled(true);
+    if (Frame whole = DrawFrame(engine, {}, Look::AsIs)) report.picture = whole;
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include "src/board/TileBuilder.h"
 #include "src/common/ConstDefine.h"
 #include "src/media/AudioManager.h"
+#include "src/media/ParticleBase.h"
 #include "src/media/ParticleManager.h"
 #include "src/media/VibrationManager.h"
 #include "src/shell/GlobalFunctionManager.h"
@@ -142,14 +143,14 @@ void DrawArea::ClearLinesAt(const AnchorData& anchor) {
 }
 
 void DrawArea::PlayTouchEffect(const eng::Vector3& at, bool flash) {
-    Effect(ParticleManager::ePARTICLE_TYPE::eff_light, at);
+    GlowAt(at);
     if (flash) Effect(ParticleManager::ePARTICLE_TYPE::FLASH_03, at);
 }
 
 void DrawArea::StartPos(eng::Vector3 p) {
     eng::Log::Info("StartPos");
     if (isLock_) return;
-    Effect(ParticleManager::ePARTICLE_TYPE::eff_light, eng::Vector3(p.x, p.y + TouchParticleOffSet, p.z));
+    GlowAt(eng::Vector3(p.x, p.y + TouchParticleOffSet, p.z));
     Effect(ParticleManager::ePARTICLE_TYPE::FLASH_03, p);
 
     p = Clamp(p);
@@ -184,6 +185,7 @@ void DrawArea::StartPos(eng::Vector3 p) {
             const eng::Vector3 to(p.x, AnchorFixedPosy, p.z);
             slot->m_cLinePoint = {from, to};
             if (eng::LineRenderer* renderer = slot->m_cLineRenderer.Get()) renderer->SetPositions({from, to});
+            ApplyLineLook(*slot, false);
             slot->_DrawStatus = Status::CurrentDraw;
             for (const auto& ref : m_cAnchorsData) {
                 AnchorData* anchor = ref.Get();
@@ -209,7 +211,7 @@ void DrawArea::AddPos(eng::Vector3 p) {
         return;
     }
     if (!slot->m_cLinePoint.empty()) {
-        Effect(ParticleManager::ePARTICLE_TYPE::eff_light, eng::Vector3(p.x, 1.8f, p.z));
+        GlowAt(eng::Vector3(p.x, 1.8f, p.z));
         const eng::Vector3 point(p.x, AnchorFixedPosy, p.z);
         slot->m_cLinePoint.push_back(point);
         if (eng::LineRenderer* renderer = slot->m_cLineRenderer.Get()) {
@@ -238,9 +240,10 @@ void DrawArea::EndPos(eng::Vector3 p) {
     p = Clamp(p);
     AnchorData* a = GetNearAnchor(eng::Vector3(p.x, AnchorFixedPosy, p.z));
     if (a) {
-        Effect(ParticleManager::ePARTICLE_TYPE::eff_light, eng::Vector3(p.x, 1.8f, p.z));
+        GlowAt(eng::Vector3(p.x, 1.8f, p.z));
         ClearLinesAt(*a);
     }
+    EndGlow();
     LineData* slot = CurrentLine();
     if (!slot) {
         eng::Log::Info("描画中のラインデータを取得できませんでした。");
@@ -265,6 +268,7 @@ void DrawArea::EndPos(eng::Vector3 p) {
                 renderer->SetPosition(n + 1, release);
             }
             slot->_DrawStatus = Status::EndDraw;
+            ApplyLineLook(*slot, true);
             if (static_cast<int>(_DrawLineDataList.size()) < static_cast<int>(_DrawLineNum))
                 _DrawLineDataList.push_back(slot->_LineID);
             for (const auto& ref : m_cAnchorsData) {
@@ -274,6 +278,7 @@ void DrawArea::EndPos(eng::Vector3 p) {
                     Effect(ParticleManager::ePARTICLE_TYPE::FLASH_03, anchor->Position());
             }
         } else {
+            Retract(*slot);
             DrawLineClear(*slot);
         }
     }
@@ -406,6 +411,8 @@ eng::Routine DrawArea::AnchorSettingRoutine() {
 }
 
 void DrawArea::DrawAreaLineSetting(const eng::Vector4& color, float width) {
+    strokeColour_ = color;
+    strokeWidth_ = width;
     for (const auto& ref : _LineRendererArray) {
         eng::LineRenderer* renderer = ref.Get();
         if (!renderer) continue;
@@ -417,6 +424,9 @@ void DrawArea::DrawAreaLineSetting(const eng::Vector4& color, float width) {
 }
 
 void DrawArea::ResetDrawLine() {
+    EndGlow();
+    ++retractTicket_;
+    if (eng::LineRenderer* ghost = _RetractLine.Get()) ghost->SetPositionCount(0);
     for (LineData& line : _DrawLineArray) {
         line.m_cLinePoint.clear();
         if (eng::LineRenderer* renderer = line.m_cLineRenderer.Get()) renderer->SetPositionCount(0);
@@ -507,8 +517,9 @@ eng::Routine DrawArea::FadeLineRoutine(uint8_t slot, uint32_t ticket) {
         co_await eng::NextFrame{};
         renderer = ref.Get();
         if (!renderer) co_return;
-        // A new line took the slot meanwhile: it draws as usual.
-        if (ticket != fadeTicket_ || _DrawLineArray[slot]._DrawStatus != Status::None) {
+        // A new line took the slot meanwhile: it has its own look already.
+        if (_DrawLineArray[slot]._DrawStatus != Status::None) co_return;
+        if (ticket != fadeTicket_) {
             restore(renderer);
             co_return;
         }
@@ -549,3 +560,91 @@ void DrawArea::ConspicuousAnchor() {
 void DrawArea::setRenderTexMat(std::shared_ptr<eng::Material> material) {
     if (eng::MeshRenderer* plane = _RenderPlane.Get()) plane->SetSharedMaterial(std::move(material));
 }
+
+void DrawArea::ApplyLineLook(LineData& line, bool track) {
+    eng::LineRenderer* renderer = line.m_cLineRenderer.Get();
+    if (!renderer) return;
+    // The stroke keeps whatever material the area was given for its lines.
+    const std::shared_ptr<eng::Material> current = renderer->sharedMaterial();
+    if (track && _TrackMaterial) {
+        if (current != _TrackMaterial) strokeMaterial_ = current;
+        renderer->SetSharedMaterial(_TrackMaterial);
+    } else if (!track && current == _TrackMaterial) {
+        renderer->SetSharedMaterial(strokeMaterial_ ? strokeMaterial_ : _StrokeMaterial);
+    }
+    // The track texture carries its own colours.
+    const eng::Vector4 colour = track && _TrackMaterial ? eng::Vector4(1) : strokeColour_;
+    renderer->startColor = renderer->endColor = colour;
+    const float width = track && _TrackMaterial ? _TrackWidth : strokeWidth_;
+    renderer->startWidth = renderer->endWidth = width;
+    renderer->textureMode =
+        track ? eng::LineRenderer::TextureMode::Tile : eng::LineRenderer::TextureMode::Stretch;
+}
+
+void DrawArea::Retract(const LineData& line) {
+    eng::LineRenderer* ghost = _RetractLine.Get();
+    if (!ghost || line.m_cLinePoint.size() < 2) return;
+    if (const auto stroke = strokeMaterial_ ? strokeMaterial_ : _StrokeMaterial) ghost->SetSharedMaterial(stroke);
+    ghost->startWidth = ghost->endWidth = strokeWidth_;
+    ghost->startColor = ghost->endColor = strokeColour_;
+    ghost->SetPositions(line.m_cLinePoint);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetSe(AudioManager::SEList::cancel2, 0.4f, 1);
+    StartRoutine(RetractRoutine(line.m_cLinePoint, ++retractTicket_));
+}
+
+eng::Routine DrawArea::RetractRoutine(std::vector<eng::Vector3> points, uint32_t ticket) {
+    std::vector<float> along(points.size(), 0.0f);
+    for (size_t i = 1; i < points.size(); ++i) along[i] = along[i - 1] + glm::distance(points[i], points[i - 1]);
+    const float total = along.back();
+    float elapsed = 0.0f;
+    while (ticket == retractTicket_) {
+        eng::LineRenderer* ghost = _RetractLine.Get();
+        if (!ghost) co_return;
+        const float t = std::min(elapsed / RetractSeconds, 1.0f);
+        if (t >= 1.0f) {
+            ghost->SetPositionCount(0);
+            co_return;
+        }
+        // The stroke runs back to the anchor it left, fading as it goes.
+        const float keep = total * (1.0f - t) * (1.0f - t);
+        std::vector<eng::Vector3> shown{points.front()};
+        for (size_t i = 1; i < points.size(); ++i) {
+            if (along[i] <= keep) {
+                shown.push_back(points[i]);
+                continue;
+            }
+            const float segment = along[i] - along[i - 1];
+            const float f = segment > 1e-6f ? (keep - along[i - 1]) / segment : 0.0f;
+            shown.push_back(points[i - 1] + (points[i] - points[i - 1]) * f);
+            break;
+        }
+        ghost->SetPositions(std::move(shown));
+        ghost->startColor = ghost->endColor =
+            eng::Vector4(strokeColour_.r, strokeColour_.g, strokeColour_.b, strokeColour_.a * (1.0f - t));
+        co_await eng::NextFrame{};
+        elapsed += eng::Time::DeltaTime();
+    }
+}
+
+void DrawArea::GlowAt(const eng::Vector3& at) {
+    ParticleManager* particles = ParticleManager::Instance();
+    if (!particles) return;
+    using Type = ParticleManager::ePARTICLE_TYPE;
+    ParticleBase* glow = glowIndex_ >= 0 ? particles->GetParticle(Type::eff_light, glowIndex_) : nullptr;
+    if (glow && glow->gameObject()->activeSelf()) {
+        glow->transform()->SetPosition(at);
+        return;
+    }
+    glowIndex_ = particles->CreateParticle(Type::eff_light, nullptr, at, 300, "Particle3D");
+}
+
+void DrawArea::EndGlow() {
+    ParticleManager* particles = ParticleManager::Instance();
+    if (particles && glowIndex_ >= 0) {
+        if (ParticleBase* glow = particles->GetParticle(ParticleManager::ePARTICLE_TYPE::eff_light, glowIndex_))
+            glow->EndParticleCreate();
+    }
+    glowIndex_ = -1;
+}
+
+void DrawArea::OnDisable() { EndGlow(); }

@@ -70,6 +70,13 @@ public:
     std::vector<eng::Ref<AnchorData>> m_cAnchorsData;
     float _DrawTimeCnt = 0.0f;
     bool InitAnchorFlg = false;
+    // Looks of a line: a bright stroke while the finger draws it, track once it is finished.
+    std::shared_ptr<eng::Material> _StrokeMaterial;
+    std::shared_ptr<eng::Material> _TrackMaterial;
+    float _TrackWidth = 2.6f;
+    // Shows a stroke released short of an anchor shrinking back to where it began.
+    eng::Ref<eng::LineRenderer> _RetractLine;
+    static constexpr float RetractSeconds = 0.3f;
 
     void Awake() override;
     // Builds the line slots and the drawing rectangle; every arrow hides.
@@ -136,9 +143,21 @@ private:
     void ConnectCheck();
     eng::Routine FadeLineRoutine(uint8_t slot, uint32_t ticket);
     void PlayTouchEffect(const eng::Vector3& at, bool flash);
+    void ApplyLineLook(LineData& line, bool track);
+    void Retract(const LineData& line);
+    eng::Routine RetractRoutine(std::vector<eng::Vector3> points, uint32_t ticket);
+    // The glow under the finger: one effect that follows the finger and fades when it lifts.
+    void GlowAt(const eng::Vector3& at);
+    void EndGlow();
+    void OnDisable() override;
 
     bool isConnect_ = false;
     bool isLock_ = false;
     bool anchorSettingEnd_ = false;
     uint32_t fadeTicket_ = 0;
+    eng::Vector4 strokeColour_{1.0f, 0.93f, 0.55f, 1.0f};
+    float strokeWidth_ = 1.2f;
+    uint32_t retractTicket_ = 0;
+    std::shared_ptr<eng::Material> strokeMaterial_;
+    int glowIndex_ = -1;
 };

@@ -27,7 +27,7 @@ public:
     // Scene wiring; what InitSetting finds missing it makes itself.
     eng::Ref<eng::Transform> m_cPanelParent;
     std::shared_ptr<eng::Material> _DrawLineMtr;
-    eng::Vector4 _DrawAreaLineColor{0.29f, 0.27f, 0.33f, 1.0f};
+    eng::Vector4 _DrawAreaLineColor{1.0f, 0.93f, 0.55f, 1.0f};
     float _DrawLineSize = 1.2f;
     std::vector<std::shared_ptr<eng::RenderTexture>> _RenderTexArray;
     std::vector<std::shared_ptr<eng::Material>> _matRenderTexLineArray;

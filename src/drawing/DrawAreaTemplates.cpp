@@ -40,7 +40,8 @@ std::shared_ptr<eng::Sprite> MakeSprite(Shape shape, float worldWidth) {
             float alpha = 0.0f;
             switch (shape) {
                 case Shape::Disc:
-                    alpha = r <= 1.0f ? 0.35f : 0.0f;
+                    // Only the rim: a filled disc would wash out the mark it surrounds.
+                    alpha = r <= 1.0f && r >= 0.86f ? 0.8f : 0.0f;
                     break;
                 case Shape::Ring:
                     alpha = r <= 1.0f ? (r >= 0.7f ? 1.0f : 0.55f) : 0.0f;
@@ -113,7 +114,7 @@ void BuildAnchor(eng::GameObject& anchorObject, const TileCatalogue::Anchor* ent
     anchor->_cAnchorRange = range->transform();
 
     eng::GameObject* point = Node("Point", at, eng::Vector3(0, DrawArea::AnchorFixedPosy, 0));
-    FlatSprite(point, sprites.mark, eng::Vector4(1.0f, 0.55f, 0.1f, 1.0f));
+    FlatSprite(point, sprites.mark, eng::Vector4(1.0f, 0.72f, 0.18f, 1.0f));
     auto* pointAnim = point->AddComponent<eng::Animator>();
     pointAnim->LoadController("Anim/DrawAnchor");
     anchor->_cAnchor = point->transform();
@@ -145,8 +146,39 @@ std::shared_ptr<eng::Material> PlaceholderPlaneMaterial() {
 }
 
 std::shared_ptr<eng::Material> DefaultLineMaterial() {
-    static const std::shared_ptr<eng::Material> material =
-        eng::Material::Create("DrawLineDefault", eng::Vector4(0.3f, 0.29f, 0.33f, 1.0f), true);
+    static const std::shared_ptr<eng::Material> material = [] {
+        auto m = eng::Material::Create("DrawLineStroke", eng::Vector4(1, 1, 1, 1), true);
+        m->blend = eng::BlendMode::Alpha;
+        return m;
+    }();
+    return material;
+}
+
+// A finished line is track like the fixed tiles' (rails over sleepers), drawn light so
+// that it reads on the dark pad. One texture repeat is one line width along the line.
+std::shared_ptr<eng::Material> TrackLineMaterial() {
+    static const std::shared_ptr<eng::Material> material = [] {
+        constexpr int kSize = 32;
+        auto texture = std::make_shared<eng::Texture>(kSize, kSize, "DrawLineTrack");
+        const eng::Vector4 rail(0.88f, 0.90f, 0.95f, 1.0f);
+        const eng::Vector4 sleeper(0.93f, 0.77f, 0.52f, 1.0f);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float v = (y + 0.5f) / kSize;
+                const float u = (x + 0.5f) / kSize;
+                eng::Vector4 c(0, 0, 0, 0);
+                if (u > 0.25f && u < 0.7f && v > 0.04f && v < 0.96f) c = sleeper;
+                if ((v > 0.17f && v < 0.31f) || (v > 0.69f && v < 0.83f)) c = rail;
+                texture->SetPixel(x, y, c);
+            }
+        }
+        texture->wrapRepeat = true;
+        texture->MarkChanged();
+        auto m = eng::Material::Create("DrawLineTrack", eng::Vector4(1, 1, 1, 1), true);
+        m->mainTexture = texture;
+        m->blend = eng::BlendMode::Alpha;
+        return m;
+    }();
     return material;
 }
 
@@ -204,6 +236,11 @@ DrawArea* DrawAreaTemplates::Build(eng::GameObject& root, const TileCatalogue::T
         line->SetSharedMaterial(DefaultLineMaterial());
         lines.emplace_back(line);
     }
+    eng::GameObject* retractObject = Node("RetractLine", rootTransform, eng::Vector3(0, 0, 0));
+    retractObject->SetLayer(DrawLineLayer);
+    auto* retract = retractObject->AddComponent<eng::LineRenderer>();
+    retract->useWorldSpace = true;
+    retract->SetSharedMaterial(DefaultLineMaterial());
 
     // Looks straight down on the area, north up, so the texture maps onto the plane's uv.
     eng::GameObject* cameraObject = Node("LineCamera", rootTransform, centre + eng::Vector3(0, 20.0f, 0));
@@ -233,6 +270,9 @@ DrawArea* DrawAreaTemplates::Build(eng::GameObject& root, const TileCatalogue::T
     area->m_cDrawRectAnchorTR = tr->transform();
     area->m_cDrawRectAnchorBL = bl->transform();
     area->_LineRendererArray = std::move(lines);
+    area->_RetractLine = retract;
+    area->_StrokeMaterial = DefaultLineMaterial();
+    area->_TrackMaterial = TrackLineMaterial();
     area->_DrawLineNum = tile.slots >= 1 && tile.slots <= 3 ? static_cast<DrawArea::eDrawLineNum>(tile.slots)
                                                             : DrawArea::eDrawLineNum::None;
     area->_LineCamera = camera;

@@ -130,7 +130,7 @@ void MainGameManager::MainGameUpdate(bool ResultFlg) {
                 _TrainManager->StartTrain();
                 _TrainManager->_TrainStartFlag = true;
             }
-            if (m_cStageManager) m_cStageManager->ShowHideGoalUISetting(false);
+            // The goals stay in sight while the trains run: they tell where each train is bound.
             StartRoutine(CloseUpCameraRoutine());
         }
     } else if (m_ePhase == PHASE::RunDraw) {

@@ -46,6 +46,10 @@ void ParticleBase::OnDestroy() {
 }
 
 void ParticleBase::ParticleNotActive() {
+    // Back in the pool nothing of it may stay lit, wherever it was left.
+    for (const auto& ps : _ParticleSystemList) {
+        if (ps) ps->Stop(true, eng::ParticleSystem::StopBehavior::StopEmittingAndClear);
+    }
     gameObject()->SetActive(false);
     ParticleManager* manager = ParticleManager_.Get();
     if (!manager || !manager->ReturnListNum(_ParticleType, ListNum_)) return;

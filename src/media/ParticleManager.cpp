@@ -192,7 +192,7 @@ void ParticleManager::ParticleReset() {
         std::deque<int> possible;
         for (size_t i = 0; i < instances.size(); ++i) {
             if (ParticleBase* particle = instances[i].Get()) {
-                particle->gameObject()->SetActive(false);
+                particle->ParticleNotActive();
                 particle->transform()->SetParent(transform(), false);
             }
             possible.push_back(static_cast<int>(i));

@@ -4,6 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "src/media/ParticleManager.h"
 #include "src/media/VibrationManager.h"
 #include "src/presentation/TrainStartArrowData.h"
@@ -110,6 +114,30 @@ void RunTrainData::ArrowShow(bool show) {
     if (TrainStartArrowData* arrow = _StartArrowCon.Get()) arrow->ShowHideGameObj(show);
 }
 
+void RunTrainData::AddNumberBadge(TrainClass& lead, const std::shared_ptr<eng::Material>& setMat) {
+    eng::Transform* root = lead._ModelRoot.Get();
+    std::shared_ptr<eng::Sprite> digit = eng::SpriteLibrary::Load("Image/Digits/" + std::to_string(_RunTrainID + 1));
+    if (!root || !digit) return;
+    // On the roof: just above the highest point of the model.
+    float top = 0.0f;
+    for (eng::MeshRenderer* r : root->gameObject()->GetComponentsInChildren<eng::MeshRenderer>())
+        top = std::max(top, r->bounds().max().y - root->position().y);
+    eng::GameObject* badge = eng::GameObject::Create("NumberBadge", root);
+    badge->transform()->SetLocalPosition(eng::Vector3(0, top + 0.05f, 0));
+    static const auto disc = eng::MeshBuilder::Cylinder(1.35f, 0.12f, 20);
+    const eng::Vector4 base = setMat ? setMat->color : eng::Vector4(0.5f, 0.5f, 0.5f, 1);
+    const eng::Vector4 colour(base.r * 0.8f + 0.2f, base.g * 0.8f + 0.2f, base.b * 0.8f + 0.2f, 1);
+    eng::GameObject* plate = eng::GameObject::Create("Plate", badge->transform());
+    eng::AddMesh(plate, disc, eng::Material::Create("TrainBadge", colour, true));
+    eng::GameObject* number = eng::GameObject::Create("Number", badge->transform());
+    number->transform()->SetLocalPosition(eng::Vector3(0, 0.1f, 0));
+    number->transform()->SetLocalEulerAngles(eng::Vector3(90, 0, 0));
+    const float height = digit->rect.w / digit->pixelsPerUnit;
+    const float scale = height > 0 ? 2.1f / height : 1.0f;
+    number->transform()->SetLocalScale(eng::Vector3(scale, scale, scale));
+    number->AddComponent<eng::SpriteRenderer>(digit);
+}
+
 void RunTrainData::InitSetting(const InitSettingData& initData, std::shared_ptr<eng::Material> setMat) {
     // Without a material the set is still built: the cars keep their models' own
     // colour and the arrow its default one.
@@ -148,6 +176,7 @@ void RunTrainData::InitSetting(const InitSettingData& initData, std::shared_ptr<
     initCar(lead, initData._LeadTrainObj, _LeadTrainAnimCon);
     lead->gameObject()->SetName("Lead_" + matText);
     _AllTrainClassArray.emplace_back(lead);
+    AddNumberBadge(*lead, setMat);
 
     for (uint8_t i = 0; i < initData._CargoNum; ++i) {
         eng::GameObject* holder = eng::Instantiate(_TrainTemplate, transform());

@@ -107,6 +107,9 @@ public:
     static bool RunningSound(uint8_t trainId, AudioManager::SEList& sound);
 
 private:
+    // The train's number on the lead car's roof, on a disc in the train's colour.
+    void AddNumberBadge(TrainClass& lead, const std::shared_ptr<eng::Material>& setMat);
+
     enum class ArrowState { ScaleZeroWait_Object, In_Object, Out_Object };
     void ArrowPlay(ArrowState state);
     void ArrowColor(const eng::Vector4& colour);

@@ -62,7 +62,8 @@ TEST_F(DrawAreaManagerTest, EachAreaDrawsItsLinesIntoItsOwnTextureSeenOnlyByItsC
         EXPECT_EQ(plane, manager->_matRenderTexLineArray[i]);
         EXPECT_EQ(plane->renderTexture, manager->_RenderTexArray[i]);
         const eng::LineRenderer* line = LineOf(area).m_cLineRenderer.Get();
-        EXPECT_EQ(line->sharedMaterial(), manager->_DrawLineMtr);
+        // Finished, the line is track; while it was drawn it was the manager's stroke.
+        EXPECT_EQ(line->sharedMaterial(), area->_TrackMaterial);
         EXPECT_TRUE(eng::LayerMask::Contains(lineCamera->cullingMask, line->gameObject()->layer()));
         EXPECT_FALSE(eng::LayerMask::Contains(camera->cullingMask, line->gameObject()->layer()));
         // The whole line lies in its camera's view, and in no other area's.

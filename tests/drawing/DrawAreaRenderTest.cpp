@@ -58,9 +58,9 @@ TEST_F(DrawAreaRenderTest, TheLineIsDrawnIntoTheAreasTexture) {
     EXPECT_LT(pixels->GetPixel(w / 10, h / 10).w, 0.1f);
     EXPECT_LT(empty->GetPixel(w * 3 / 4, h / 4).w, 0.1f);
     const eng::Vector4 ink = pixels->GetPixel(w * 3 / 4, h / 4);
-    // Both the material and the renderer's colours carry the line colour; they multiply.
-    const float r = manager->_DrawAreaLineColor.x;
-    EXPECT_NEAR(ink.x, r * r, 0.03f);
+    // A finished line is track: light rails over light sleepers, to read on the dark pad.
+    EXPECT_GT(ink.x, 0.85f);
+    EXPECT_GT(ink.y, 0.7f);
 }
 
 }  // namespace

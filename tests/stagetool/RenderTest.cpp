@@ -41,10 +41,11 @@ TEST(RenderTest, DrawsTheBoardFromAbove) {
     // Train 1 starts at the top (north) of column 2: its blue arrow stands there.
     const eng::Vector4 start = CellCentre(*image, scale, 2, 0);
     EXPECT_GT(start.b, start.r + 0.3f) << start.r << " " << start.g << " " << start.b;
-    // The draw area's plate is near white.
+    // The draw area's pad is dark, well apart from the light tiles.
     const eng::Vector4 plate = CellCentre(*image, scale, 2, 2);
-    EXPECT_GT(plate.r, 0.85f);
-    EXPECT_GT(plate.b, 0.8f);
+    EXPECT_LT(plate.r, 0.3f);
+    EXPECT_LT(plate.g, 0.3f);
+    EXPECT_GT(blank.g, plate.g + 0.4f);
 }
 
 TEST(RenderTest, AStageThatCannotBeBuiltFails) {
