@@ -84,8 +84,18 @@ eng::Button* SwitchRow(const std::string& name, eng::Transform* menu, const std:
     Place(button, {1, 0.5f}, {1, 0.5f}, {0, 0});
     onLook =
         Picture("On", button->transform(), Sprite("Image/Icons/" + onIcon), Vector2(92, 92))->gameObject();
-    offLook =
-        Picture("Off", button->transform(), Sprite("Image/Icons/" + offIcon), Vector2(92, 92))->gameObject();
+    // Off, the whole button turns grey and says so, not only its icon.
+    eng::Image* offFace = Picture("Off", button->transform(), Sliced("Image/UI/button_square_grey", 40),
+                                  Vector2(128, 128));
+    offFace->SetType(eng::Image::Type::Sliced);
+    offFace->SetPreserveAspect(false);
+    offLook = offFace->gameObject();
+    eng::Image* offSymbol = Picture("Icon", offFace->transform(), Sprite("Image/Icons/" + offIcon), Vector2(80, 80),
+                                    eng::Vector4(1, 1, 1, 0.75f));
+    Place(offSymbol, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8});
+    eng::Text* offText = Label("OffText", offFace->transform(), "OFF", 26, Vector2(120, 34), kWhite,
+                               eng::TextAnchor::MiddleCenter);
+    Place(offText, {0.5f, 0}, {0.5f, 0}, {0, 10});
     offLook->SetActive(false);
     return button;
 }

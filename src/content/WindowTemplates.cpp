@@ -13,7 +13,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimProperties.h"
 #include "engine/ui/UiBuilder.h"
@@ -22,6 +24,7 @@
 #include "src/shell/ButtonManager.h"
 #include "src/shell/Review.h"
 #include "src/shell/Window/CoinGetWindowBase.h"
+#include "src/shell/Window/DocumentWindow.h"
 #include "src/shell/Window/OKWindowBase.h"
 #include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/SkinGetWindowBase.h"
@@ -279,6 +282,50 @@ eng::GameObject* BuildCreditWindow() {
     return frame.root;
 }
 
+// A long text in a scroll view under a one-line note, and OK. The caller fills it.
+eng::GameObject* BuildDocumentWindow() {
+    constexpr Vector2 kSize{640, 1040};
+    Frame frame = NewFrame(Id::Popup_Text_Document, kSize, "Document", kWindowAnim);
+    auto* window = Attach<DocumentWindow>(frame);
+    if (eng::Transform* title = frame.content->FindDeep("Title"))
+        window->_TitleText = title->gameObject()->GetComponent<eng::Text>();
+    if (eng::Transform* shadow = frame.content->FindDeep("Shadow"))
+        window->_TitleShadow = shadow->gameObject()->GetComponent<eng::Text>();
+
+    eng::Text* note = Label("Note", frame.content, "", 24, {kSize.x - 90.0f, 64}, kHeading, true);
+    Place(note, {0.5f, 1.0f}, {0, -110});
+    window->_NoteText = note;
+
+    const Vector2 viewSize{kSize.x - 80.0f, kSize.y - 330.0f};
+    eng::GameObject* view = eng::UiBuilder::CreateElement("Viewport", frame.content, viewSize);
+    Place(view->GetComponent<eng::RectTransform>(), {0.5f, 1.0f}, {0, -150.0f - viewSize.y * 0.5f});
+    view->AddComponent<eng::RectMask2D>();
+    eng::Image* hit = eng::UiBuilder::CreateImage("Touch", view->transform(), nullptr, {0, 0}, {1, 1, 1, 0.01f});
+    hit->rectTransform()->StretchToParent();
+    eng::GameObject* content = eng::UiBuilder::CreateElement("Scrolled", view->transform(), {viewSize.x, viewSize.y});
+    auto* contentRect = content->GetComponent<eng::RectTransform>();
+    contentRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    contentRect->SetPivot({0.5f, 1.0f});
+    contentRect->SetAnchoredPosition({0, 0});
+    eng::Text* body = Label("Body", content->transform(), "", 26, {viewSize.x - 20.0f, viewSize.y}, kInk, false);
+    body->SetLineSpacing(1.15f);
+    body->SetAlignment(eng::TextAnchor::UpperLeft);
+    auto* bodyRect = body->rectTransform();
+    bodyRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    bodyRect->SetPivot({0.5f, 1.0f});
+    bodyRect->SetAnchoredPosition({0, -8});
+    window->_BodyText = body;
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->SetContent(contentRect);
+    scroll->SetViewport(view->GetComponent<eng::RectTransform>());
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    scroll->SetMovementType(eng::ScrollRect::MovementType::Clamped);
+    window->_Scroll = scroll;
+    OKButton(frame, window);
+    return frame.root;
+}
+
 // Links to both documents, and Agree, which records the consent and closes the window.
 eng::GameObject* BuildAgreeWindow() {
     Frame frame = NewFrame(Id::Popup_Text_AgreeWindow, {600, 620}, "Terms of Use", kWindowAnim);
@@ -384,6 +431,8 @@ eng::GameObject* Build(Id id) {
             return BuildReviewWindow();
         case Id::Popup_Pause:
             return BuildPauseWindow();
+        case Id::Popup_Text_Document:
+            return BuildDocumentWindow();
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "src/common/ConstDefine.h"
 #include "src/shell/ButtonManager.h"
 #include "src/shell/GlobalFunctionManager.h"
+#include "src/shell/LegalDocuments.h"
 
 void AgreeWindow::LockButtons() {
     if (_ButtonManager && _ButtonManager->gameObject()->activeInHierarchy())
@@ -12,12 +13,12 @@ void AgreeWindow::LockButtons() {
 
 void AgreeWindow::OnPushTermsofuse() {
     LockButtons();
-    GlobalFunctionManager::OpenURL(ConstDefine::TermsOfUseUrl());
+    LegalDocuments::Open(LegalDocuments::Kind::TermsOfUse);
 }
 
 void AgreeWindow::OnPushPrivacyPolicy() {
     LockButtons();
-    GlobalFunctionManager::OpenURL(ConstDefine::PrivacyPolicyUrl());
+    LegalDocuments::Open(LegalDocuments::Kind::PrivacyPolicy);
 }
 
 void AgreeWindow::OnPushAgree() {

@@ -77,7 +77,7 @@ eng::Routine GlobalFunctionManager::ChangeAnimCheckRoutine(eng::Ref<eng::Animato
     co_await eng::NextFrame{};
 }
 
-void GlobalFunctionManager::OpenURL(const std::string& url) { eng::Application::OpenURL(url); }
+bool GlobalFunctionManager::OpenURL(const std::string& url) { return eng::Application::OpenURL(url); }
 
 bool GlobalFunctionManager::InternetConditionCheck() {
     Reachability status = Reachability::NotReachable;

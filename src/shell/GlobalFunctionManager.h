@@ -39,7 +39,8 @@ public:
                                                std::function<void()> EndFunc = {});
     // Opens an http or https address in the system browser; anything else is refused
     // with a logged error.
-    static void OpenURL(const std::string& url);
+    // False when the address could not be opened.
+    static bool OpenURL(const std::string& url);
     // True when the internet is reachable by carrier data, Wi-Fi or cable. Logs one line.
     static bool InternetConditionCheck();
 

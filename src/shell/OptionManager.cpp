@@ -10,6 +10,7 @@
 #include "src/shell/CommonDispUIManager.h"
 #include "src/shell/GameFlowManager.h"
 #include "src/shell/GlobalFunctionManager.h"
+#include "src/shell/LegalDocuments.h"
 #include "src/shell/TitleSceneFlowManager.h"
 #include "src/shell/Window/OKWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
@@ -53,12 +54,12 @@ void OptionManager::OnPushVibration() {
 
 void OptionManager::OnPushTermsofuse() {
     PlaySe(AudioManager::SEList::puyon1);
-    GlobalFunctionManager::OpenURL(ConstDefine::TermsOfUseUrl());
+    LegalDocuments::Open(LegalDocuments::Kind::TermsOfUse);
 }
 
 void OptionManager::OnPushPrivacyPolicy() {
     PlaySe(AudioManager::SEList::puyon1);
-    GlobalFunctionManager::OpenURL(ConstDefine::PrivacyPolicyUrl());
+    LegalDocuments::Open(LegalDocuments::Kind::PrivacyPolicy);
 }
 
 void OptionManager::OnPushCredit() {

@@ -15,7 +15,10 @@
 #include "src/shell/OptionManager.h"
 #include "src/shell/TitleManager.h"
 #include "src/shell/TitleSceneFlowManager.h"
+#include "src/shell/Window/DocumentWindow.h"
 #include "src/shell/Window/WindowSystem.h"
+#include "src/common/ConstDefine.h"
+#include "engine/platform/ApplicationBackend.h"
 #include "tests/shell/AppFixture.h"
 
 namespace {
@@ -201,13 +204,32 @@ TEST_F(TitleScreenTest, SwitchesPersistAcrossAReloadOfTheTitle) {
     Step();
     EXPECT_TRUE(ui.soundButton->GetComponent<SoundButton>()->_OffButtonObj->activeSelf());
     EXPECT_TRUE(ui.vibrationButton->GetComponent<VibrationButton>()->_OffButtonObj->activeSelf());
+    // Off, the whole button looks off: a grey face as large as the button covers it.
+    for (eng::Button* button : {ui.soundButton, ui.vibrationButton}) {
+        eng::GameObject* off = button->GetComponent<SoundButton>()
+                                   ? button->GetComponent<SoundButton>()->_OffButtonObj.Get()
+                                   : button->GetComponent<VibrationButton>()->_OffButtonObj.Get();
+        auto* face = off->GetComponent<eng::Image>();
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->sprite(), nullptr);
+        EXPECT_NE(face->sprite()->name.find("grey"), std::string::npos) << face->sprite()->name;
+        const eng::Rect faceRect = face->rectTransform()->rect();
+        const eng::Rect buttonRect = button->GetComponent<eng::RectTransform>()->rect();
+        EXPECT_FLOAT_EQ(faceRect.width, buttonRect.width);
+        EXPECT_FLOAT_EQ(faceRect.height, buttonRect.height);
+    }
 }
 
 TEST_F(TitleScreenTest, PolicyButtonsOpenOnlyConfiguredWebPages) {
     StartTitle();
     ui.flow->OnPushDispScreen(eGameScene::OPTION);
     Step(20);
-    Tap(ui.termsButton);  // no address configured: refused
+    Tap(ui.termsButton);  // no address configured: the bundled text instead
+    EXPECT_TRUE(app->OpenedUrls().empty());
+    Window::WindowBase* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    Tap(FindButton(window->gameObject(), "OKButton"));
+    Step(60);
     Tap(ui.privacyButton);
     ASSERT_EQ(app->OpenedUrls().size(), 1u);
     EXPECT_NE(app->OpenedUrls()[0].find("/terms/policy.html"), std::string::npos);
@@ -372,5 +394,77 @@ TEST_F(TitleScreenTest, ResultsShopAndScratchAreHandedToTheirOwners) {
     EXPECT_TRUE(scratchBuilt);
     EXPECT_EQ(Scene(), eGameScene::SCRATCH);
 }
+
+}  // namespace
+
+namespace {
+
+// A system that cannot open any address.
+class NoBrowser final : public eng::ApplicationBackend {
+public:
+    bool OpenURL(const std::string& url) override {
+        asked.push_back(url);
+        return false;
+    }
+    void Quit() override {}
+    std::vector<std::string> asked;
+};
+
+struct DocumentCase {
+    const char* name;
+    bool terms;  // the terms of use (their address is empty) or the privacy policy
+    bool online;
+    bool browserWorks;
+    bool windowShown;
+    const char* note;  // part of the window's note
+    const char* body;  // part of the bundled text
+};
+
+class DocumentTest : public TitleScreenTest, public ::testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(DocumentTest, TheBundledTextIsShownWhenThePageCannotBe) {
+    const DocumentCase& c = GetParam();
+    auto noBrowser = std::make_shared<NoBrowser>();
+    if (!c.browserWorks) eng::Application::SetBackend(noBrowser);
+    if (!c.online) reachability = eng::NetworkReachability::Status::NotReachable;
+    StartTitle();
+    Step(60);
+    Tap(ui.optionButton);
+    Step(30);
+    Tap(c.terms ? ui.termsButton : ui.privacyButton);
+
+    const size_t opened = c.browserWorks ? app->OpenedUrls().size() : noBrowser->asked.size();
+    if (!c.windowShown) {
+        EXPECT_EQ(opened, 1u);
+        EXPECT_EQ(app->OpenedUrls().back(), ConstDefine::PrivacyPolicyUrl());
+        Step(30);
+        EXPECT_TRUE(Windows().CreateStorageWindowList().empty());
+        return;
+    }
+    Window::WindowBase* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    auto* document = window->GetComponent<DocumentWindow>();
+    ASSERT_NE(document, nullptr);
+    EXPECT_NE(document->_NoteText->text().find(c.note), std::string::npos) << document->_NoteText->text();
+    EXPECT_NE(document->_BodyText->text().find(c.body), std::string::npos);
+    EXPECT_EQ(document->_TitleText->text(), c.terms ? "Terms of Use" : "Privacy Policy");
+    // The text is longer than its view: it scrolls, and starts at the top.
+    const eng::RectTransform* content = document->_Scroll->content();
+    EXPECT_GT(content->sizeDelta().y, document->_Scroll->viewport()->rect().height);
+    EXPECT_NEAR(document->_Scroll->verticalNormalizedPosition(), 1.0f, 1e-3f);
+    Tap(FindButton(window->gameObject(), "OKButton"));
+    Step(60);
+    EXPECT_TRUE(Windows().CreateStorageWindowList().empty());
+    EXPECT_EQ(Scene(), eGameScene::OPTION);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentTest,
+    ::testing::Values(
+        DocumentCase{"TermsWithoutAnAddress", true, true, true, true, "comes with the game", "TERMS OF USE"},
+        DocumentCase{"PrivacyOnline", false, true, true, false, "", ""},
+        DocumentCase{"PrivacyOffline", false, false, true, true, "offline", "PRIVACY POLICY"},
+        DocumentCase{"PrivacyPageFails", false, true, false, true, "could not be opened", "PRIVACY POLICY"}),
+    [](const ::testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, WindowSystem::eWindowListIdCount> kIdName
     "Popup_Reward_RankUp",    "Popup_Text_QuitGame", "Popup_Text_ConnectionError",
     "Popup_Text_AgreeWindow", "Popup_Text_Credit",   "Popup_Review",
     "Popup_Pause",
+    "Popup_Text_Document",
 };
 
 }  // namespace

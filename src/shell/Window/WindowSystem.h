@@ -34,8 +34,10 @@ public:
         Popup_Review = 11,
         // The pause of a running stage: resume, restart, back to the title.
         Popup_Pause = 12,
+        // The game's own copy of a document (terms of use, privacy policy), scrolled.
+        Popup_Text_Document = 13,
     };
-    static constexpr int eWindowListIdCount = 13;
+    static constexpr int eWindowListIdCount = 14;
     static constexpr float cTOP_WINDOW_ALPHA = 1.0f;
     static constexpr float cPREV_WINDOW_ALPHA = 0.5f;
 
