@@ -35,8 +35,8 @@ std::string ReportLine(const std::string& stage, const BoardContrast::Report& re
         line += cell;
         for (const BoardContrast::Figure& f : report.figures) {
             if (f.element != element || f.ratio >= BoardContrast::kMinimumRatio) continue;
-            std::snprintf(cell, sizeof cell, " %s %.2f at (%.0f,%.0f);", BoardContrast::ElementName(element),
-                          f.ratio, f.centre.x, f.centre.y);
+            std::snprintf(cell, sizeof cell, " %s %.2f at (%.0f,%.0f), %d px;", BoardContrast::ElementName(element),
+                          f.ratio, f.centre.x, f.centre.y, f.pixels);
             failures += cell;
         }
     }

@@ -28,6 +28,7 @@ constexpr Subcommand kSubcommands[] = {
     {"play", "play [--assets DIR] [--events] [--speed 1|5] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
     {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},
     {"contrast", "contrast [--assets DIR] [--save DIR] [--all | StageNN...]   how the board's pieces stand out (3:1 at least)", Contrast},
+    {"framing", "framing [--assets DIR] [--all | StageNN...]   the board clear of the game's controls on three window shapes", Framing},
 };
 
 void PrintUsage(FILE* out) {

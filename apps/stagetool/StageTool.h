@@ -36,5 +36,6 @@ int Grade(const Invocation& invocation);
 int Anchors(const Invocation& invocation);
 int Author(const Invocation& invocation);
 int Generate(const Invocation& invocation);
+int Framing(const Invocation& invocation);
 
 }  // namespace stagetool

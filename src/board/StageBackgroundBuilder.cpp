@@ -150,8 +150,8 @@ eng::GameObject* StageBackgroundBuilder::BuildGoalMarker() {
     // A square frame in the marker's x-y plane; the board lays it flat over the goal and
     // colours the frame in its train's colour. A dark band under it keeps every colour
     // apart from every tile.
-    static const auto side = eng::MeshBuilder::Box(eng::Vector3(8.0f, 0.9f, 0.3f));
-    static const auto band = eng::MeshBuilder::Box(eng::Vector3(9.4f, 2.3f, 0.2f));
+    static const auto side = eng::MeshBuilder::Box(eng::Vector3(7.4f, 0.9f, 0.3f));
+    static const auto band = eng::MeshBuilder::Box(eng::Vector3(8.8f, 2.3f, 0.2f));
     static const auto material =
         eng::Material::Create("GoalMarker", eng::Vector4(1.0f, 0.95f, 0.55f, 1), true);
     static const auto bandMaterial =
@@ -160,7 +160,7 @@ eng::GameObject* StageBackgroundBuilder::BuildGoalMarker() {
     eng::GameObject* outline = eng::GameObject::Create("Outline", root->transform());
     outline->transform()->SetLocalPosition(eng::Vector3(0, 0, 0.2f));
     eng::GameObject* frame = eng::GameObject::Create("Marker", root->transform());
-    const eng::Vector3 offsets[] = {{0, 3.65f, 0}, {0, -3.65f, 0}, {3.65f, 0, 0}, {-3.65f, 0, 0}};
+    const eng::Vector3 offsets[] = {{0, 3.35f, 0}, {0, -3.35f, 0}, {3.35f, 0, 0}, {-3.35f, 0, 0}};
     for (int i = 0; i < 4; ++i) {
         eng::GameObject* under = MeshChild("Band", outline->transform(), offsets[i], band, bandMaterial);
         eng::GameObject* bar = MeshChild("Side", frame->transform(), offsets[i], side, material);

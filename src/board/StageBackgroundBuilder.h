@@ -19,7 +19,8 @@ public:
     static constexpr std::string_view Folder = "Prefabs/MainGame/BackGround/";
     static constexpr const char* GoalMarkerPath = "Prefabs/MainGame/GoalMarker";
     // Height of the marker root above the goal tile.
-    static constexpr float GoalUIHeight = 6.0f;
+    // Low over the goal, so that seen from above the frame stays on its own tile.
+    static constexpr float GoalUIHeight = 1.5f;
     // The goal's number: its height in world units and the radius of its badge.
     static constexpr float GoalNumberHeight = 4.0f;
     static constexpr float GoalBadgeRadius = 2.9f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
@@ -61,6 +62,13 @@ eng::Vector3 BoardCentre(const BoardSize& size) {
     return (first + last) * 0.5f;
 }
 
+// The band of the design screen that the in-game controls leave free, as fractions of
+// its height from the top (under the stage plate and the corner buttons, over the speed
+// indicator), and the margin kept at the sides.
+constexpr float kBandTop = 160.0f / 1280.0f;
+constexpr float kBandBottom = 1132.0f / 1280.0f;
+constexpr float kSideMargin = 8.0f / 720.0f;
+
 // Distance at which a camera sees the whole board, with a margin of half a tile.
 float FramingDistance(const BoardSize& size) {
     const float halfV = glm::radians(kFieldOfView * 0.5f);
@@ -68,6 +76,68 @@ float FramingDistance(const BoardSize& size) {
     const float width = size.width * 10.0f + 10.0f;
     const float depth = size.height * 10.0f + 10.0f;
     return std::max(width * 0.5f / std::tan(halfH), depth * 0.5f / std::tan(halfV));
+}
+
+struct ViewFit {
+    bool fits = false;
+    float middle = 0.0f;  // of the board's extent, as a fraction of the height from the top
+};
+
+// How a camera pitched down by `pitch` degrees at `eye` shows the board (and a train's
+// height above it) against the free band.
+ViewFit Measure(const BoardSize& size, float pitch, const eng::Vector3& eye) {
+    const eng::Vector3 centre = BoardCentre(size);
+    const float halfW = size.width * 5.0f + 1.0f;
+    const float halfD = size.height * 5.0f + 1.0f;
+    const eng::Quaternion q(glm::radians(eng::Vector3(pitch, 0, 0)));
+    const eng::Vector3 forward = q * eng::Vector3(0, 0, 1);
+    const eng::Vector3 up = q * eng::Vector3(0, 1, 0);
+    const eng::Vector3 right = q * eng::Vector3(1, 0, 0);
+    const float tanV = std::tan(glm::radians(kFieldOfView * 0.5f));
+    const float tanH = tanV * kDesignAspect;
+    float top = 1e9f, bottom = -1e9f, left = 1e9f, rightmost = -1e9f;
+    for (float x : {-halfW, halfW}) {
+        for (float y : {0.0f, 3.0f}) {
+            for (float z : {-halfD, halfD}) {
+                const eng::Vector3 v = centre + eng::Vector3(x, y, z) - eye;
+                const float depth = glm::dot(v, forward);
+                if (depth <= 0.1f) return {};
+                const float fromTop = (1.0f - glm::dot(v, up) / (depth * tanV)) * 0.5f;
+                const float fromLeft = (1.0f + glm::dot(v, right) / (depth * tanH)) * 0.5f;
+                top = std::min(top, fromTop);
+                bottom = std::max(bottom, fromTop);
+                left = std::min(left, fromLeft);
+                rightmost = std::max(rightmost, fromLeft);
+            }
+        }
+    }
+    ViewFit fit;
+    fit.fits = top >= kBandTop && bottom <= kBandBottom && left >= kSideMargin && rightmost <= 1.0f - kSideMargin;
+    fit.middle = (top + bottom) * 0.5f;
+    return fit;
+}
+
+// Where a camera pitched down by `pitch` degrees stands to show the whole board inside
+// the free band: at `preferred` when that already does, otherwise as close as the band
+// allows, the board centred in it.
+eng::Vector3 FitView(const BoardSize& size, float pitch, const eng::Vector3& preferred) {
+    if (Measure(size, pitch, preferred).fits) return preferred;
+    const eng::Quaternion q(glm::radians(eng::Vector3(pitch, 0, 0)));
+    const eng::Vector3 forward = q * eng::Vector3(0, 0, 1);
+    const eng::Vector3 up = q * eng::Vector3(0, 1, 0);
+    const float tanV = std::tan(glm::radians(kFieldOfView * 0.5f));
+    const float bandMid = (kBandTop + kBandBottom) * 0.5f;
+    eng::Vector3 target = BoardCentre(size);
+    for (float d = 20.0f; d < 3000.0f; d *= 1.01f) {
+        for (int pass = 0; pass < 4; ++pass) {
+            const ViewFit fit = Measure(size, pitch, target - forward * d);
+            if (fit.fits) return target - forward * d;
+            if (fit.middle == 0.0f) break;
+            // A board seen too low moves the camera down, and so the board up.
+            target -= up * ((fit.middle - bandMid) * 2.0f * d * tanV);
+        }
+    }
+    return preferred;
 }
 
 eng::Transform* Node(const char* name, eng::Transform* parent) {
@@ -129,17 +199,18 @@ MainGameBuilder::Objects MainGameBuilder::Build() {
 
     // Camera rig: the view nodes frame the board; the camera starts under the quarter view.
     const BoardSize size = StageBoardSize(*config);
-    const eng::Vector3 centre = BoardCentre(size);
-    const float distance = FramingDistance(size);
     eng::GameObject* rig = eng::GameObject::Create(CameraControl::ObjectName, root->transform());
     auto* cameraControl = rig->AddComponent<CameraControl>();
     eng::Transform* top = Node("TopViewNode", rig->transform());
-    top->SetPosition(centre + eng::Vector3(0, distance, 0));
+    const eng::Vector3 centre = BoardCentre(size);
+    const float distance = FramingDistance(size);
+    top->SetPosition(FitView(size, 90.0f, centre + eng::Vector3(0, distance, 0)));
     top->SetEulerAngles(eng::Vector3(90, 0, 0));
     eng::Transform* quater = Node("QuaterViewNode", rig->transform());
     const float tilt = glm::radians(kQuaterTilt);
     const float back = distance * 1.08f;
-    quater->SetPosition(centre + eng::Vector3(0, back * std::sin(tilt), -back * std::cos(tilt)));
+    quater->SetPosition(
+        FitView(size, kQuaterTilt, centre + eng::Vector3(0, back * std::sin(tilt), -back * std::cos(tilt))));
     quater->SetEulerAngles(eng::Vector3(kQuaterTilt, 0, 0));
     cameraControl->_TopViewNode = top;
     cameraControl->_QuaterViewNode = quater;

@@ -147,7 +147,8 @@ bool BoardContrast::Report::Passes() const {
 }
 
 std::vector<BoardContrast::Figure> BoardContrast::MeasurePieces(const eng::Texture& shown, const eng::Texture& hidden,
-                                                                const eng::Texture& keyed, Element element) {
+                                                                const eng::Texture& keyed, Element element,
+                                                                bool asOne) {
     std::vector<Figure> out;
     const int w = shown.width();
     const int h = shown.height();
@@ -170,6 +171,15 @@ std::vector<BoardContrast::Figure> BoardContrast::MeasurePieces(const eng::Textu
         std::vector<size_t> pixels;
         stack.assign(1, start);
         component[start] = id;
+        if (asOne) {
+            stack.clear();
+            for (size_t p = start; p < n; ++p) {
+                if (footprint[p]) {
+                    component[p] = id;
+                    pixels.push_back(p);
+                }
+            }
+        }
         while (!stack.empty()) {
             const size_t p = stack.back();
             stack.pop_back();
@@ -288,13 +298,15 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
     }
     std::array<std::vector<eng::Renderer*>, kElementCount> groups;
     const std::vector<DrawArea*> areas = DrawAreas(*board);
+    std::vector<std::vector<eng::Renderer*>> pads;
     for (DrawArea* area : areas) {
-        if (eng::Transform* plate = area->transform()->Find("Plate")) CollectRenderers(plate, groups[0]);
+        std::vector<eng::Renderer*>& pad = pads.emplace_back();
+        if (eng::Transform* plate = area->transform()->Find("Plate")) CollectRenderers(plate, pad);
         for (const auto& anchor : area->m_cAnchorsData) {
             if (!anchor) continue;
             // The pad reaches under the anchor; the mark itself is the anchor, its touch
             // range and arrow are hints around it.
-            CollectRenderers(anchor->transform()->Find("Socket"), groups[0]);
+            CollectRenderers(anchor->transform()->Find("Socket"), pad);
             CollectRenderers(anchor->transform(), groups[1], {"Range", "Arrow", "Socket"});
         }
     }
@@ -313,8 +325,19 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
         }
     }
 
-    auto measure = [&](Element element) {
-        const std::vector<eng::Renderer*>& group = groups[static_cast<size_t>(element)];
+    // The start arrows point from each train into the board; where a train starts next to
+    // a draw area its arrow lies over the pad's edge and entry anchor. They are a cue of
+    // their own, so the pieces are measured against the board without them.
+    std::vector<eng::Renderer*> arrows;
+    if (TrainManager* trains = game._TrainManager.Get()) {
+        for (const auto& set : trains->_proRunTrainArray()) {
+            if (!set) continue;
+            if (eng::Transform* arrow = set->transform()->FindDeep("StartArrow")) CollectRenderers(arrow, arrows);
+        }
+    }
+    for (eng::Renderer* r : arrows) r->SetEnabled(false);
+
+    auto measureGroup = [&](Element element, const std::vector<eng::Renderer*>& group, bool asOne) {
         if (group.empty()) return;
         const Frame shown = DrawFrame(engine, group, Look::AsIs);
         const Frame hidden = DrawFrame(engine, group, Look::Hidden);
@@ -324,11 +347,24 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
             return;
         }
         report.picture = shown;
-        std::vector<Figure> found = MeasurePieces(*shown, *hidden, *keyed, element);
+        std::vector<Figure> found = MeasurePieces(*shown, *hidden, *keyed, element, asOne);
         if (found.empty()) report.missing.push_back(element);
         report.figures.insert(report.figures.end(), found.begin(), found.end());
     };
-    for (int e = 0; e < static_cast<int>(Element::Line); ++e) measure(static_cast<Element>(e));
+    auto measure = [&](Element element) { measureGroup(element, groups[static_cast<size_t>(element)], false); };
+    // What sits on the pad (its anchors and lines) is measured against the pad; the pad
+    // itself against the board around it, in one piece with the sockets under its anchors.
+    std::vector<eng::Renderer*> anchors;
+    for (DrawArea* area : areas) {
+        for (const auto& anchor : area->m_cAnchorsData) {
+            if (anchor) CollectRenderers(anchor->transform(), anchors, {"Socket"});
+        }
+    }
+    for (eng::Renderer* r : anchors) r->SetEnabled(false);
+    for (const std::vector<eng::Renderer*>& pad : pads) measureGroup(Element::Pad, pad, true);
+    for (eng::Renderer* r : anchors) r->SetEnabled(true);
+    for (int e = static_cast<int>(Element::Anchor); e < static_cast<int>(Element::Line); ++e)
+        measure(static_cast<Element>(e));
 
     for (DrawArea* area : areas) DrawLines(*area);
     // The touch effects of the strokes would stand over the lines.
@@ -341,15 +377,10 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
     }
     // A line runs from anchor to anchor and the arrows point along it; it has to stand
     // out from the pad, so the anchors (measured above) are left out of its picture.
-    std::vector<eng::Renderer*> anchors;
-    for (DrawArea* area : areas) {
-        for (const auto& anchor : area->m_cAnchorsData) {
-            if (anchor) CollectRenderers(anchor->transform(), anchors, {"Socket"});
-        }
-    }
     for (eng::Renderer* r : anchors) r->SetEnabled(false);
     measure(Element::Line);
     for (eng::Renderer* r : anchors) r->SetEnabled(true);
+    for (eng::Renderer* r : arrows) r->SetEnabled(true);
     if (Frame whole = DrawFrame(engine, {}, Look::AsIs)) report.picture = whole;
     return report;
 }

@@ -59,8 +59,10 @@ public:
 
     // The pieces of one kind on `shown`: the connected regions where `shown` differs from
     // either other frame, each measured against its ring.
+    // With `asOne` every changed pixel belongs to one piece (a pad cut by the rails that
+    // cross the edge of its anchors' sockets is still one pad).
     static std::vector<Figure> MeasurePieces(const eng::Texture& shown, const eng::Texture& hidden,
-                                             const eng::Texture& keyed, Element element);
+                                             const eng::Texture& keyed, Element element, bool asOne = false);
 
     // Draws the current frame of the engine with the given renderers hidden, keyed or as
     // they are, and reads it back. Null without a render backend.

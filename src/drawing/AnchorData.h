@@ -53,7 +53,14 @@ public:
     float TouchRadius() const;
     bool IsRangeShown() const;
     void SetRangeShown(bool shown);
+    // An anchor that a line already uses rests grey and flat; the ones still waiting for
+    // a line stay bright, so an area with several lines shows what is left to connect.
+    void ShowTaken(bool taken);
+    bool IsShownTaken() const { return shownTaken_; }
 
     static std::string_view AnimName(eAnimType type);
     static std::string_view ArrowAnimName(eAnchorArrowAnimType type);
+
+private:
+    bool shownTaken_ = false;
 };

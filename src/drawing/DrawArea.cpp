@@ -124,8 +124,10 @@ void DrawArea::DrawLineClear(LineData& line) {
     for (const auto& ref : m_cAnchorsData) {
         AnchorData* anchor = ref.Get();
         if (!anchor) continue;
-        if (anchor->Name() == line._AnchorNameStart || anchor->Name() == line._AnchorNameEnd)
+        if (anchor->Name() == line._AnchorNameStart || anchor->Name() == line._AnchorNameEnd) {
             anchor->SetRangeShown(true);
+            anchor->ShowTaken(false);
+        }
     }
     line._AnchorNameStart.clear();
     line._AnchorNameEnd.clear();
@@ -289,8 +291,10 @@ void DrawArea::EndPos(eng::Vector3 p) {
 
 void DrawArea::AnchorFeedback() {
     for (const auto& ref : m_cAnchorsData) {
-        if (AnchorData* anchor = ref.Get())
+        if (AnchorData* anchor = ref.Get()) {
             anchor->PlayAnim(IsTakenAnchor(*anchor) ? Anim::wait : Anim::loop);
+            anchor->ShowTaken(IsTakenAnchor(*anchor));
+        }
     }
     for (const auto& ref : m_cAnchorsData) {
         if (AnchorData* anchor = ref.Get()) anchor->AnchorArrowFadeOutFunc();
@@ -425,6 +429,9 @@ void DrawArea::DrawAreaLineSetting(const eng::Vector4& color, float width) {
 
 void DrawArea::ResetDrawLine() {
     EndGlow();
+    for (const auto& ref : m_cAnchorsData) {
+        if (AnchorData* anchor = ref.Get()) anchor->ShowTaken(false);
+    }
     ++retractTicket_;
     if (eng::LineRenderer* ghost = _RetractLine.Get()) ghost->SetPositionCount(0);
     for (LineData& line : _DrawLineArray) {

@@ -49,6 +49,11 @@ TEST(BoardContrastTest, EachPieceIsMeasuredAgainstItsRingEvenWhenItMatchesTheBoa
     EXPECT_NEAR(figures[0].ratio, (1.05f) / (0.214f + 0.05f), 0.05f);
     EXPECT_NEAR(figures[1].ratio, 1.0f, 1e-3f);
 
+    // Taken as one piece (a pad in several parts), both squares count together.
+    const auto whole = BoardContrast::MeasurePieces(shown, hidden, keyed, Element::Pad, true);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].pixels, 800);
+
     BoardContrast::Report report;
     report.figures = figures;
     EXPECT_FALSE(report.Passes());

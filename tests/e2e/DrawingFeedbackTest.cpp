@@ -21,17 +21,47 @@ protected:
         return lit;
     }
     static eng::LineRenderer* Ghost(DrawArea& area) { return area._RetractLine.Get(); }
+
+    // The first designed line of a stage: its area (by cell) and its two anchors.
+    struct Designed {
+        int stage = 0;
+        DrawArea* area = nullptr;
+        std::string from, to, otherFrom, otherTo;  // other*: a second line of the same area
+    };
+    // Boots the first stage whose design has an area with at least `lines` lines.
+    Designed BootDesigned(size_t lines) {
+        Designed d;
+        const nlohmann::json all = e2e_test::ShippedSolutions();
+        for (int stage = 1; stage < 1000 && d.stage == 0; ++stage) {
+            const std::string name = StageManager::StageName(stage);
+            if (!all.contains(name)) break;
+            for (const nlohmann::json& entry : all[name]) {
+                if (entry["lines"].size() < lines) continue;
+                d.stage = stage;
+                d.from = entry["lines"][0][0];
+                d.to = entry["lines"][0][1];
+                if (lines > 1) {
+                    d.otherFrom = entry["lines"][1][0];
+                    d.otherTo = entry["lines"][1][1];
+                }
+                Boot(stage);
+                PressStart();
+                d.area = AreaAt(entry["cell"][0].get<int>(), entry["cell"][1].get<int>());
+                break;
+            }
+        }
+        return d;
+    }
 };
 
 // The glow follows the finger as one effect and goes out once the finger lifts, so
 // nothing stays lit over the next board.
 TEST_F(DrawingFeedbackTest, TheFingerGlowFollowsTheStrokeAndGoesOutAfterIt) {
-    Boot(1);
-    PressStart();
-    DrawArea* area = AreaAt(2, 2);
-    ASSERT_NE(area, nullptr);
-    const eng::Vector3 p = AnchorNamed(*area, "Anchor_B0")->Position();
-    const eng::Vector3 q = AnchorNamed(*area, "Anchor_T0")->Position();
+    const Designed d = BootDesigned(1);
+    ASSERT_NE(d.area, nullptr);
+    DrawArea* area = d.area;
+    const eng::Vector3 p = AnchorNamed(*area, d.from)->Position();
+    const eng::Vector3 q = AnchorNamed(*area, d.to)->Position();
     TouchScreen(TouchPhase::Began, ScreenOf(p));
     for (int i = 1; i <= 12; ++i) TouchScreen(TouchPhase::Moved, ScreenOf(p + (q - p) * (i / 24.0f)));
     EXPECT_EQ(LitEffects(Type::eff_light), 1);
@@ -46,14 +76,13 @@ TEST_F(DrawingFeedbackTest, TheFingerGlowFollowsTheStrokeAndGoesOutAfterIt) {
 // A stroke released short of an anchor is no line, but it is seen shrinking back to the
 // anchor it left, then it is gone; a finished line is track, a line being drawn a stroke.
 TEST_F(DrawingFeedbackTest, AShortStrokeRetractsAndAFinishedLineBecomesTrack) {
-    Boot(1);
-    PressStart();
-    DrawArea* area = AreaAt(2, 2);
-    ASSERT_NE(area, nullptr);
+    const Designed d = BootDesigned(1);
+    ASSERT_NE(d.area, nullptr);
+    DrawArea* area = d.area;
     ASSERT_NE(Ghost(*area), nullptr);
     ASSERT_TRUE(area->_TrackMaterial);
-    const eng::Vector3 p = AnchorNamed(*area, "Anchor_B0")->Position();
-    const eng::Vector3 q = AnchorNamed(*area, "Anchor_T0")->Position();
+    const eng::Vector3 p = AnchorNamed(*area, d.from)->Position();
+    const eng::Vector3 q = AnchorNamed(*area, d.to)->Position();
     TouchScreen(TouchPhase::Began, ScreenOf(p));
     for (int i = 1; i <= 8; ++i) TouchScreen(TouchPhase::Moved, ScreenOf(p + (q - p) * (i / 16.0f)));
     eng::LineRenderer* slot = area->_DrawLineArray[0].m_cLineRenderer.Get();
@@ -73,11 +102,31 @@ TEST_F(DrawingFeedbackTest, AShortStrokeRetractsAndAFinishedLineBecomesTrack) {
     Step(20);
     EXPECT_EQ(Ghost(*area)->positionCount(), 0);
 
-    Stroke(*area, "Anchor_B0", "Anchor_T0");
+    Stroke(*area, d.from, d.to);
     EXPECT_EQ(slot->sharedMaterial(), area->_TrackMaterial);
     EXPECT_EQ(slot->textureMode, eng::LineRenderer::TextureMode::Tile);
     EXPECT_GT(slot->startWidth, 2.0f);
     EXPECT_EQ(Ghost(*area)->positionCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An area of two lines: after the first, its two anchors rest grey and the ones that
+// still wait for a line stay bright; a reset brings them all back.
+TEST_F(DrawingFeedbackTest, AnAreaOfSeveralLinesShowsWhichAnchorsStillLackALine) {
+    const Designed d = BootDesigned(2);
+    ASSERT_NE(d.area, nullptr);
+    DrawArea* area = d.area;
+    ASSERT_GE(area->_DrawLineArray.size(), 2u);
+    Stroke(*area, d.from, d.to);
+    for (const std::string& name : {d.from, d.to}) EXPECT_TRUE(AnchorNamed(*area, name)->IsShownTaken()) << name;
+    for (const std::string& name : {d.otherFrom, d.otherTo})
+        EXPECT_FALSE(AnchorNamed(*area, name)->IsShownTaken()) << name;
+    EXPECT_FALSE(area->IsConnect());
+    area->ResetDrawLine();
+    for (const auto& anchor : area->m_cAnchorsData) EXPECT_FALSE(anchor->IsShownTaken()) << anchor->Name();
 }
 
 }  // namespace
