@@ -23,7 +23,8 @@ namespace {
 eng::EngineOptions MakeEngineOptions(const CommandLine& options) {
     eng::EngineOptions engineOptions;
     engineOptions.headless = false;
-    engineOptions.seed = options.seed;
+    // Every launch of a window plays differently unless --seed fixes it.
+    engineOptions.seed = LaunchSeed(options, false, EntropySeed);
     return engineOptions;
 }
 
