@@ -119,6 +119,21 @@ protected:
         ResetTables();
         EconomyTest::TearDown();
     }
+    // A clear of two coins declined at the multiplier: whether the results then show
+    // NEXT and SCRATCH.
+    std::pair<bool, bool> ClearAndDecline() {
+        eng::GameObject* next = eng::GameObject::Create("Next");
+        eng::GameObject* scratch = eng::GameObject::Create("Scratch");
+        next->SetActive(false);
+        scratch->SetActive(false);
+        result->NextButtonArray = {eng::Ref<eng::GameObject>(next)};
+        result->_ScratchButton = scratch;
+        Start(Outcome::eWIN, 2);
+        Step(200);
+        result->OnButtonGameClearNoThanks();
+        Step(200);
+        return {next->activeSelf(), scratch->activeSelf()};
+    }
     static void ResetTables() {
         GetCoinData::ResetForTests();
         SurpriseData::ResetForTests();
@@ -348,27 +363,14 @@ TEST_F(ResultTest, TheScratchButtonAsksForTheScratchScene) {
 // the lottery's scene; without it the player goes on to the next stage.
 TEST_F(ResultTest, AFullTicketStockOffersTheLotteryOnlyWhenItsSceneExists) {
     eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);
-    auto finish = [this] {
-        eng::GameObject* next = eng::GameObject::Create("Next");
-        eng::GameObject* scratch = eng::GameObject::Create("Scratch");
-        next->SetActive(false);
-        scratch->SetActive(false);
-        result->NextButtonArray = {eng::Ref<eng::GameObject>(next)};
-        result->_ScratchButton = scratch;
-        Start(Outcome::eWIN, 2);
-        Step(200);
-        result->OnButtonGameClearNoThanks();
-        Step(200);
-        return std::pair{next->activeSelf(), scratch->activeSelf()};
-    };
-    EXPECT_EQ(finish(), std::pair(true, false));
+    EXPECT_EQ(ClearAndDecline(), std::pair(true, false));
 
     engine->RegisterScene("ScratchScene", [] {});
     eng::GameObject* screen = eng::GameObject::Create("Second");
     result = screen->AddComponent<ResultManager>();
     counter = screen->AddComponent<CounterAnimController>();
     result->_CounterAnimController = counter;
-    EXPECT_EQ(finish(), std::pair(false, true));
+    EXPECT_EQ(ClearAndDecline(), std::pair(false, true));
 }
 
 // The coins the trains collected are the player's as soon as the results arrive: stored
@@ -545,18 +547,9 @@ TEST_F(ResultTest, ABrokenPrizeTableKeepsTheLotteryOff) {
     ScratchContentData::ResetForTests();
     engine->RegisterScene("ScratchScene", [] {});
     eng::PlayerPrefs::SetInt("SCRATCH_ITEM", 3);
-    eng::GameObject* next = eng::GameObject::Create("Next");
-    eng::GameObject* scratch = eng::GameObject::Create("Scratch");
-    next->SetActive(false);
-    scratch->SetActive(false);
-    result->NextButtonArray = {eng::Ref<eng::GameObject>(next)};
-    result->_ScratchButton = scratch;
-    Start(Outcome::eWIN, 2);
-    Step(200);
-    result->OnButtonGameClearNoThanks();
-    Step(200);
-    EXPECT_TRUE(next->activeSelf());
-    EXPECT_FALSE(scratch->activeSelf());
+    const auto [nextShown, scratchShown] = ClearAndDecline();
+    EXPECT_TRUE(nextShown);
+    EXPECT_FALSE(scratchShown);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "allow 3 panels"));
     ScratchContentData::ResetForTests();
 }
