@@ -457,7 +457,8 @@ PanelData* StageManager::GetNextData(const eng::Vector3& position, PanelData* cu
     } else {
         if (current->IsDrawArea) {
             cell += current->GetEndAnchorOffSet(position);
-        } else if (current->GetPanelBreed().GetPanelSize() == PanelBreed::ePanelSize::Size_2x2) {
+        } else if (current->GetPanelBreed().CellsPerSide() > 1) {
+            // A large tile lists the cell a car leaves it from on each side it has track.
             for (const BigPanelData& exit : current->GetPanelMoveOffSet()) {
                 if (exit._ApproachAzi == side) {
                     cell += exit._OffsetNum;

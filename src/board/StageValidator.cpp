@@ -112,6 +112,7 @@ public:
         if (mapOk && v_.catalogue()) {
             PlaceTiles();
             CheckDrawAreas();
+            CheckLargeTracks();
             CheckAttributes(row);
         }
         CheckBackground(mapOk && v_.catalogue());
@@ -242,6 +243,7 @@ private:
             const TileCatalogue::Tile* tile = TileAt(cell);
             if (tile && tile->type == PanelBreed::ePanelType::DrawArea) areas.push_back(cell);
         }
+        areas_ = areas;
         const auto& records = map_.m_cJsonData.DrawAreaAnchor;
         if (records.size() != areas.size()) {
             Add("\"DrawAreaAnchor\" holds " + Count(records.size(), "record") + " for " +
@@ -267,6 +269,90 @@ private:
             }
             if (fits && kept < 2) {
                 Add(where + " keeps " + Count(kept, "anchor") + "; a line needs two");
+            }
+        }
+    }
+
+    // Where a track end on the rim of a tile leads: the side it crosses and the offset of
+    // the cell beyond, from the tile's placing cell. None for a point off the rim.
+    struct Rim {
+        const char* side;
+        int dx, dy;
+    };
+    static std::optional<Rim> RimOf(const eng::Vector3& p, int size) {
+        const float far = size * 10.0f - 5.0f;
+        const int column = static_cast<int>(std::lround(p.x / 10.0f));
+        const int row = static_cast<int>(std::lround(-p.z / 10.0f));
+        auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+        if (near(p.x, -5.0f)) return Rim{"west", -1, row};
+        if (near(p.x, far)) return Rim{"east", size, row};
+        if (near(p.z, 5.0f)) return Rim{"north", column, -1};
+        if (near(p.z, -far)) return Rim{"south", column, size};
+        return std::nullopt;
+    }
+
+    // Does the tile placed at `placing` carry on a track that meets the point p (local to
+    // that tile): a track end there, or a draw-area anchor there that the map keeps?
+    bool ContinuesAt(int placing, const eng::Vector3& p, std::string& why) const {
+        const TileCatalogue::Tile* tile = TileAt(placing);
+        if (!tile) return true;  // reported with the tiles
+        for (const TileCatalogue::Track& track : tile->tracks) {
+            if (glm::distance(track.points.front(), p) < 0.01f || glm::distance(track.points.back(), p) < 0.01f)
+                return true;
+        }
+        why = "which has no track there";
+        if (tile->type != PanelBreed::ePanelType::DrawArea) return false;
+        const auto area = std::find(areas_.begin(), areas_.end(), placing);
+        const auto& records = map_.m_cJsonData.DrawAreaAnchor;
+        const size_t index = static_cast<size_t>(area - areas_.begin());
+        std::array<size_t, 4> seen{0, 0, 0, 0};
+        for (const TileCatalogue::Anchor& anchor : tile->anchors) {
+            const int s = std::string_view("LRTB").find(anchor.name[7]);
+            const size_t k = seen[s]++;
+            if (glm::distance(anchor.position, p) >= 0.01f) continue;
+            if (area == areas_.end() || index >= records.size()) return true;  // reported with the areas
+            const std::vector<bool>* sides[] = {&records[index].m_cAnchorL, &records[index].m_cAnchorR,
+                                                &records[index].m_cAnchorT, &records[index].m_cAnchorB};
+            if (k < sides[s]->size() && (*sides[s])[k]) return true;
+            why = "whose anchor there the map removes";
+            return false;
+        }
+        return false;
+    }
+
+    // A large tile's track must lead on: onto the board, and into track or a kept anchor.
+    void CheckLargeTracks() {
+        const int width = layout_.width, height = layout_.height;
+        for (int placing = 0; placing < width * height; ++placing) {
+            const TileCatalogue::Tile* tile = TileAt(placing);
+            if (!tile || tile->size < 2 || tile->type != PanelBreed::ePanelType::Panel) continue;
+            const int column = placing % width, row = placing / width;
+            // A tile past the edge or over others is reported with the tiles already.
+            bool placed = column + tile->size <= width && row + tile->size <= height;
+            for (int j = 0; placed && j < tile->size; ++j)
+                for (int i = 0; placed && i < tile->size; ++i) placed = layout_.At(column + i, row + j) == placing;
+            if (!placed) continue;
+            const std::string where = tile->name + " at " + Cell(column, row);
+            for (const TileCatalogue::Track& track : tile->tracks) {
+                for (const eng::Vector3& end : {track.points.front(), track.points.back()}) {
+                    const std::optional<Rim> rim = RimOf(end, tile->size);
+                    if (!rim) continue;
+                    const int nc = column + rim->dx, nr = row + rim->dy;
+                    if (nc < 0 || nr < 0 || nc >= width || nr >= height) {
+                        Add(where + " leads " + rim->side + " off the board");
+                        continue;
+                    }
+                    const int next = layout_.At(nc, nr);
+                    if (next < 0) continue;  // reported with the tiles
+                    // The same point seen from the neighbour's placing cell.
+                    const eng::Vector3 there =
+                        end + eng::Vector3((column - next % width) * 10.0f, 0.0f, (next / width - row) * 10.0f);
+                    std::string why;
+                    if (!ContinuesAt(next, there, why)) {
+                        Add(where + " leads " + rim->side + " into " + TileAt(next)->name + " at " +
+                            Cell(nc, nr) + ", " + why);
+                    }
+                }
             }
         }
     }
@@ -452,6 +538,7 @@ private:
     std::string name_;
     MapDataToJson map_;
     Layout layout_;
+    std::vector<int> areas_;      // placing cells of the draw areas, in board order
     std::vector<int> goalCells_;  // sorted by train, as the game lists them
     std::vector<std::string> problems_;
 };

@@ -48,6 +48,13 @@ enum Tile : int {
     LargeLT = 14,
     LargeLB = 15,
     Loop3 = 16,
+    Loop3NE = 17,
+    Loop3SE = 18,
+    Loop3SW = 19,
+    Sweep4RT = 20,
+    Sweep4RB = 21,
+    Sweep4LT = 22,
+    Sweep4LB = 23,
     Covered = -1,
 };
 

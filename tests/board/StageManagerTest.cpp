@@ -63,14 +63,40 @@ TEST_F(BoardTest, ALargeTileStandsInEveryCellItCovers) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(BoardTest, LeavingALargeTileStepsFromItsExitCell) {
-    BuildStage(MapText(WithLargeCurve()));
+struct LargeExit {
+    int tile, size;
+    Vector3 end;           // local point where the track leaves
+    Vector2Int nextCell;   // the tile is placed at column 2, row 3
+};
+
+class LargeExitTest : public BoardTest, public ::testing::WithParamInterface<LargeExit> {};
+
+TEST_P(LargeExitTest, LeavingALargeTileStepsFromItsExitCell) {
+    const LargeExit& c = GetParam();
+    auto tiles = Filled(8, 9, T::TB);
+    for (int r = 0; r < c.size; ++r)
+        for (int k = 0; k < c.size; ++k) tiles[3 + r][2 + k] = T::Covered;
+    tiles[3][2] = c.tile;
+    BuildStage(MapText(tiles));
     PanelData* large = board->GetData(2, 3);
-    // East through the south-east cell (offset 1, 1): column 4, row 4.
-    EXPECT_EQ(board->GetNextData(WorldOf(large, Vector3(15, 0, -10)), large), board->GetData(4, 4));
-    // North through the placing cell.
-    EXPECT_EQ(board->GetNextData(WorldOf(large, Vector3(0, 0, 5)), large), board->GetData(2, 2));
+    ASSERT_EQ(large->PanelPos, Vector2Int(2, 3));
+    EXPECT_EQ(board->GetNextData(WorldOf(large, c.end), large), board->GetData(c.nextCell.x, c.nextCell.y))
+        << large->gameObject()->name() << " at (" << c.end.x << ", " << c.end.z << ")";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, LargeExitTest,
+    ::testing::Values(
+        // East through the south-east cell (offset 1, 1); north through the placing cell.
+        LargeExit{T::LargeRT, 2, Vector3(15, 0, -10), {4, 4}}, LargeExit{T::LargeRT, 2, Vector3(0, 0, 5), {2, 2}},
+        LargeExit{T::Loop3, 3, Vector3(-5, 0, 0), {1, 3}}, LargeExit{T::Loop3, 3, Vector3(0, 0, 5), {2, 2}},
+        LargeExit{T::Loop3NE, 3, Vector3(25, 0, 0), {5, 3}}, LargeExit{T::Loop3NE, 3, Vector3(20, 0, 5), {4, 2}},
+        LargeExit{T::Loop3SE, 3, Vector3(25, 0, -20), {5, 5}}, LargeExit{T::Loop3SE, 3, Vector3(20, 0, -25), {4, 6}},
+        LargeExit{T::Loop3SW, 3, Vector3(0, 0, -25), {2, 6}}, LargeExit{T::Loop3SW, 3, Vector3(-5, 0, -20), {1, 5}},
+        LargeExit{T::Sweep4RT, 4, Vector3(35, 0, -30), {6, 6}}, LargeExit{T::Sweep4RT, 4, Vector3(0, 0, 5), {2, 2}},
+        LargeExit{T::Sweep4RB, 4, Vector3(35, 0, 0), {6, 3}}, LargeExit{T::Sweep4RB, 4, Vector3(0, 0, -35), {2, 7}},
+        LargeExit{T::Sweep4LT, 4, Vector3(-5, 0, -30), {1, 6}}, LargeExit{T::Sweep4LT, 4, Vector3(30, 0, 5), {5, 2}},
+        LargeExit{T::Sweep4LB, 4, Vector3(-5, 0, 0), {1, 3}}, LargeExit{T::Sweep4LB, 4, Vector3(30, 0, -35), {5, 7}}));
 
 TEST_F(BoardTest, NoNextTileOffTheBoard) {
     BuildStage(MapText(Filled(8, 6, T::LR)));

@@ -38,6 +38,13 @@ const Expected kTiles[] = {
     {"Large_LT", {"LT"}, 2},
     {"Large_LB", {"LB"}, 2},
     {"Large3x3_Loop", {}, 3},
+    {"Large3x3_Loop_NE", {}, 3},
+    {"Large3x3_Loop_SE", {}, 3},
+    {"Large3x3_Loop_SW", {}, 3},
+    {"Large4x4_RT", {"RT"}, 4},
+    {"Large4x4_RB", {"RB"}, 4},
+    {"Large4x4_LT", {"LT"}, 4},
+    {"Large4x4_LB", {"LB"}, 4},
 };
 
 class CatalogueTest : public BoardTest {
@@ -138,9 +145,9 @@ TEST_F(CatalogueTest, NoTrackPassesNearAnEdgeItDoesNotUse) {
     }
 }
 
-TEST_F(CatalogueTest, LargeCurvesListAnExitForEverySideTheyLeaveBy) {
+TEST_F(CatalogueTest, LargeTilesListAnExitForEverySideTheyLeaveBy) {
     for (const TileCatalogue::Tile& tile : Catalogue().tiles) {
-        if (tile.size != 2 || tile.type != PanelBreed::ePanelType::Panel) continue;
+        if (tile.size < 2 || tile.type != PanelBreed::ePanelType::Panel) continue;
         eng::GameObject* object = eng::Instantiate(TileBuilder::MakePrefab(tile));
         PanelData* panel = object->GetComponent<PanelData>();
         panel->InitSetting(nullptr);

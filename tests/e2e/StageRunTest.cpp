@@ -289,6 +289,32 @@ TEST_F(FixtureStageRun, ATrainArrivingBeforeItsStartEndedStillArrives) {
     }
 }
 
+// One route through a loop entered by its north end, a 4 x 4 sweep, a loop entered by its
+// west end and another by its north end: the route follower hands the cars from each large
+// tile to the next through the tiles' exit cells, and the train arrives.
+TEST_F(FixtureStageRun, ATrainRunsThroughLoopsAndASweepInTurn) {
+    test::InstallStageFixture(dir.Path(), "large_tiles");
+    StageSimulator sim(dir.Path(), 1);
+    ASSERT_TRUE(sim.Ready()) << sim.Error();
+    ASSERT_EQ(sim.Draw({{{"Anchor_T0", "Anchor_B0"}}}), "");
+    std::vector<std::vector<Vector2Int>> visits(2);  // per car, the tiles in the order it stood on them
+    for (int frame = 0; frame < 20000 && sim.ResultMigrationCheck() == -1; ++frame) {
+        sim.Step();
+        RunTrainData* set = sim.Game()->_TrainManager->_proRunTrainArray().at(0).Get();
+        for (size_t c = 0; c < visits.size() && c < set->_AllTrainClassArray.size(); ++c) {
+            const Vector2Int at = set->_AllTrainClassArray[c]->_vMapPoses;
+            if (visits[c].empty() || visits[c].back() != at) visits[c].push_back(at);
+        }
+    }
+    EXPECT_EQ(sim.ResultMigrationCheck(), 0);
+    const std::vector<Vector2Int> route = {{1, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                           {0, 5}, {4, 6}, {2, 9}, {5, 9}, {6, 9}};
+    EXPECT_EQ(visits[0], route);
+    // The cargo car follows the lead onto every tile it stood on, as far as it came.
+    ASSERT_GE(visits[1].size(), 9u);
+    EXPECT_TRUE(std::equal(visits[1].begin(), visits[1].end(), route.begin()));
+}
+
 TEST(StageRun, TakingALineBackDuringTheRunCrashesTheTrainAtThatArea) {
     eng::Log::SetEchoToStderr(false);
     // Stage04: the train crosses area 1, then area 2 further south.

@@ -6,6 +6,11 @@ built from the same tile geometry (ports at the tracks' end points, the drawn li
 anchor-to-anchor links).
 
     python3 tools/scripts/board_content.py [--check-only] [--assets DIR]
+    python3 tools/scripts/board_content.py --catalogue-only [--assets DIR]
+
+The stages past the first twelve were drafted by `stagetool generate` and curated by hand,
+so only the catalogue is still written from here (--catalogue-only); the full run
+rewrites the twelve old stages and the table.
 
 The check enumerates every drawing (each draw area's slots filled with disjoint anchor
 pairs) and follows every train: a stage must have at least one drawing that brings every
@@ -114,8 +119,31 @@ def tiles():
     loop = chain(arc((-5, -5), 5, 90, 0), line((0, -5), (0, -15)), arc((5, -15), 5, 180, 270),
                  line((5, -20), (15, -20)), arc((15, -15), 5, 270, 360), line((20, -15), (20, -5)),
                  arc((15, -5), 5, 0, 90), line((15, 0), (5, 0)), arc((5, 5), 5, 270, 180))
-    t.append(("Large3x3_Loop", "Panel", 3, [("Track_Loop", loop)], [], 0))
+    t.append(("Large3x3_Loop", "Panel", 3, [("Track_Loop", loop)], [(W, (0, 0)), (N, (0, 0))], 0))
+    # Tiles added later go at the end: stored maps number the tiles above.
+    # The same loop turned a quarter at a time, so it can hang off any side of a route.
+    centre = (10, -10)
+    for name, turns in (("Large3x3_Loop_NE", 1), ("Large3x3_Loop_SE", 2), ("Large3x3_Loop_SW", 3)):
+        pts = [turned(p, centre, turns) for p in loop]
+        t.append((name, "Panel", 3, [("Track_Loop", pts)], [port_of(p, 3)[::-1] for p in (pts[0], pts[-1])], 0))
+    # Sweeping curves of radius 35 about a corner of a 4x4 block, the largest tile.
+    t.append(("Large4x4_RT", "Panel", 4, [("Track_RT", arc((35, 5), 35, -90, -180))],
+              [(E, (3, 3)), (N, (0, 0))], 0))
+    t.append(("Large4x4_RB", "Panel", 4, [("Track_RB", arc((35, -35), 35, 90, 180))],
+              [(E, (3, 0)), (S, (0, 3))], 0))
+    t.append(("Large4x4_LT", "Panel", 4, [("Track_LT", arc((-5, 5), 35, -90, 0))],
+              [(W, (0, 3)), (N, (3, 0))], 0))
+    t.append(("Large4x4_LB", "Panel", 4, [("Track_LB", arc((-5, -35), 35, 90, 0))],
+              [(W, (0, 0)), (S, (3, 3))], 0))
     return t
+
+
+def turned(p, centre, quarters):
+    """p turned clockwise (seen from above, north up) by quarter turns about centre."""
+    dx, dz = p[0] - centre[0], p[1] - centre[1]
+    for _ in range(quarters):
+        dx, dz = dz, -dx
+    return (centre[0] + dx, centre[1] + dz)
 
 
 def catalogue_json():
@@ -714,8 +742,12 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
     ap.add_argument("--check-only", action="store_true")
+    ap.add_argument("--catalogue-only", action="store_true")
     ap.add_argument("-v", "--verbose", action="store_true")
     args = ap.parse_args()
+    if args.catalogue_only:
+        write(os.path.join(args.assets, "Tiles", "TileCatalogue.json"), dump(catalogue_json()))
+        return 0
 
     ok = True
     solutions = {}
