@@ -42,13 +42,14 @@ struct Pass {
 struct Cell {
     std::vector<Pass> passes;
     int attr = 0;
-    int large = -1;  // index into Layout::larges when a large curve covers it
+    int large = -1;  // index into Layout::larges when a large tile covers it
     bool decoy = false;
 };
 
 struct Large {
     int x = 0, y = 0;  // placing (north-west) cell
     std::string tile;
+    int size = 2;
 };
 
 struct Area {
@@ -72,20 +73,49 @@ struct Layout {
     }
 };
 
-// A large curve entered heading `heading` into cell n: where its placing cell lies from n,
+// A large tile entered heading `heading` into cell n: where its placing cell lies from n,
 // the cell the train goes on to from n, and its new heading.
 struct LargeMove {
     int heading;
-    const char* tile;
+    std::string tile;
+    int size;
     int tlx, tly;
     int nextx, nexty;
     int newHeading;
 };
-constexpr LargeMove kLargeMoves[] = {
-    {E, "Large_LB", 0, 0, 1, 2, S},   {E, "Large_LT", 0, -1, 1, -2, N}, {W, "Large_RT", -1, -1, -1, -2, N},
-    {W, "Large_RB", -1, 0, -1, 2, S}, {S, "Large_RT", 0, 0, 2, 1, E},   {S, "Large_LT", -1, 0, -2, 1, W},
-    {N, "Large_RB", 0, -1, 2, -1, E}, {N, "Large_LB", -1, -1, -2, 0, W},
-};
+
+int SideOf(AZIMUTH azimuth) {
+    switch (azimuth) {
+        case AZIMUTH::North:
+            return N;
+        case AZIMUTH::East:
+            return E;
+        case AZIMUTH::South:
+            return S;
+        default:
+            return W;
+    }
+}
+
+// Both ways through every large fixed tile of one track: the 2 x 2 curves, the loops and
+// the 4 x 4 sweeps, read from the exits the catalogue lists.
+std::vector<LargeMove> LargeMoves(const TileCatalogue& catalogue) {
+    std::vector<LargeMove> moves;
+    for (const TileCatalogue::Tile& tile : catalogue.tiles) {
+        if (tile.type != PanelBreed::ePanelType::Panel || tile.size < 2 || tile.tracks.size() != 1 ||
+            tile.exits.size() != 2)
+            continue;
+        for (int way = 0; way < 2; ++way) {
+            const BigPanelData& in = tile.exits[way];
+            const BigPanelData& out = tile.exits[1 - way];
+            const int leave = SideOf(out._ApproachAzi);
+            const Vector2Int across = out._OffsetNum - in._OffsetNum;
+            moves.push_back({Opposite(SideOf(in._ApproachAzi)), tile.name, tile.size, -in._OffsetNum.x,
+                             -in._OffsetNum.y, across.x + kDx[leave], across.y + kDy[leave], leave});
+        }
+    }
+    return moves;
+}
 
 using Rng = std::mt19937_64;
 
@@ -103,7 +133,7 @@ bool CanEnter(Layout& layout, int x, int y, const Pass& pass) {
 }
 
 // One train's route, laid into the layout; false (layout untouched) when it got stuck.
-bool LayRoute(Layout& layout, int train, Rng& rng) {
+bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMoves, Rng& rng) {
     const int minLength = std::max(4, (layout.w + layout.h) / 2);
     const int maxLength = layout.w * layout.h / 2;
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -128,25 +158,26 @@ bool LayRoute(Layout& layout, int train, Rng& rng) {
                 done = true;
                 break;
             }
-            // Now and then a large curve, when its four cells are free.
+            // Now and then a large tile, when all its cells are free.
             if (Chance(rng, 0.12)) {
                 std::vector<const LargeMove*> fits;
-                for (const LargeMove& move : kLargeMoves) {
+                for (const LargeMove& move : largeMoves) {
                     if (move.heading != heading) continue;
                     const int tx = nx + move.tlx;
                     const int ty = ny + move.tly;
                     bool free = true;
-                    for (int j = 0; j < 2; ++j)
-                        for (int i = 0; i < 2; ++i) free = free && trial.Free(tx + i, ty + j);
+                    for (int j = 0; j < move.size; ++j)
+                        for (int i = 0; i < move.size; ++i) free = free && trial.Free(tx + i, ty + j);
                     if (free && trial.On(nx + move.nextx, ny + move.nexty)) fits.push_back(&move);
                 }
                 if (!fits.empty()) {
                     const LargeMove& move = *fits[static_cast<size_t>(Roll(rng, 0, static_cast<int>(fits.size()) - 1))];
                     const int tx = nx + move.tlx;
                     const int ty = ny + move.tly;
-                    trial.larges.push_back({tx, ty, move.tile});
-                    for (int j = 0; j < 2; ++j)
-                        for (int i = 0; i < 2; ++i) trial.at(tx + i, ty + j).large = static_cast<int>(trial.larges.size()) - 1;
+                    trial.larges.push_back({tx, ty, move.tile, move.size});
+                    for (int j = 0; j < move.size; ++j)
+                        for (int i = 0; i < move.size; ++i)
+                            trial.at(tx + i, ty + j).large = static_cast<int>(trial.larges.size()) - 1;
                     route.emplace_back(tx, ty);
                     x = nx + move.nextx - kDx[move.newHeading];
                     y = ny + move.nexty - kDy[move.newHeading];
@@ -542,6 +573,7 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         return drafts;
     }
     const int wanted = options.areas > 0 ? options.areas : options.trains + 1;
+    const std::vector<LargeMove> largeMoves = LargeMoves(*shipped);
     Rng rng(options.seed);
     for (int attempt = 0; attempt < options.maxAttempts && static_cast<int>(drafts.size()) < options.count;
          ++attempt) {
@@ -550,7 +582,7 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         layout.h = options.height;
         layout.cells.assign(static_cast<size_t>(layout.w * layout.h), Cell{});
         bool laid = true;
-        for (int t = 0; t < options.trains && laid; ++t) laid = LayRoute(layout, t, rng);
+        for (int t = 0; t < options.trains && laid; ++t) laid = LayRoute(layout, t, largeMoves, rng);
         if (!laid || !PlaceAreas(layout, wanted, rng)) continue;
         LayDecoys(layout, rng);
         std::optional<MapDataJson> map = ToMap(layout, *shipped);

@@ -12,12 +12,12 @@
 #include "src/game/StageSimulator.h"
 
 // Drafts stage maps: every train gets a random route from a start to a goal over the
-// tile catalogue's straights, curves, crossings and large curves; some tiles of the
-// routes become draw areas (a crossing turns into a two-line area, a 2 x 2 patch that
-// two or three routes pass into a 2 x 2 area); stubs of false track leave from the
-// unused anchors. A draft is kept only when the game's own solver clears it, some drawing
-// loses, and the clearing drawing's trains run along every line it draws. The same seed
-// gives the same drafts.
+// tile catalogue's straights, curves, crossings and large tiles (2 x 2 curves, 3 x 3
+// loops, 4 x 4 sweeps); some tiles of the routes become draw areas (a crossing turns into
+// a two-line area, a 2 x 2 patch that two or three routes pass into a 2 x 2 area); stubs
+// of false track leave from the unused anchors. A draft is kept only when the game's own
+// solver clears it, some drawing loses, and the clearing drawing's trains run along every
+// line it draws. The same seed gives the same drafts.
 class StageGenerator {
 public:
     struct Options {

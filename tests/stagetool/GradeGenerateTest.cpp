@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
+#include "src/board/StageValidator.h"
 #include "src/game/StageGenerator.h"
 #include "src/game/StageGrade.h"
 #include "src/game/StageSimulator.h"
@@ -122,14 +124,19 @@ TEST(GenerateCommand, DraftsAreDeterministicValidAndSolved) {
     }
 }
 
+StageGenerator::Options Drafting(int width, int height, int trains, int count, uint64_t seed) {
+    StageGenerator::Options options;
+    options.width = width;
+    options.height = height;
+    options.trains = trains;
+    options.count = count;
+    options.seed = seed;
+    return options;
+}
+
 // Every line of an accepted draft's solution carries a train, and some drawing loses.
 TEST_F(Quiet, AcceptedDraftsAskForNoIdleLine) {
-    StageGenerator::Options options;
-    options.width = 8;
-    options.height = 8;
-    options.trains = 2;
-    options.count = 3;
-    options.seed = 11;
+    const StageGenerator::Options options = Drafting(8, 8, 2, 3, 11);
     std::string error;
     StageGenerator::Stats stats;
     const auto drafts = StageGenerator::Generate(ShippedAssets(), options, &error, &stats);
@@ -144,6 +151,27 @@ TEST_F(Quiet, AcceptedDraftsAskForNoIdleLine) {
         EXPECT_EQ(draft.map.MapWidth, 8);
         EXPECT_EQ(draft.background["goals"].size(), 2u);
     }
+}
+
+// Loops and sweeps come into drafts as the large curves do, and lead on to the track
+// around them (an accepted draft is cleared by the game besides).
+TEST_F(Quiet, DraftsUseLoopsAndSweeps) {
+    const StageGenerator::Options options = Drafting(8, 12, 2, 30, 5);
+    std::string error;
+    const auto drafts = StageGenerator::Generate(ShippedAssets(), options, &error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(drafts.size(), 30u);
+    const StageValidator validator(ShippedAssets());
+    const TileCatalogue& catalogue = *validator.catalogue();
+    std::set<int> sizes;
+    for (const StageGenerator::Draft& draft : drafts) {
+        for (const int v : draft.map.MapData) {
+            if (v >= 0 && catalogue.tiles.at(v).type == PanelBreed::ePanelType::Panel) sizes.insert(catalogue.tiles[v].size);
+        }
+        for (const std::string& line : validator.CheckStageText(StageGenerator::MapText(draft.map), "Stage01"))
+            EXPECT_EQ(line.find(" leads "), std::string::npos) << line;
+    }
+    EXPECT_EQ(sizes, (std::set<int>{1, 2, 3, 4}));
 }
 
 TEST(GenerateCommand, RefusesBoardsOutsideThePortraitRange) {
