@@ -12,6 +12,7 @@
 #include "src/board/FieldItemLayoutBuilder.h"
 #include "src/board/MapDataToJson.h"
 #include "src/board/StageBackgroundBuilder.h"
+#include "src/board/StageIdeas.h"
 #include "src/board/StageManager.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kCataloguePath = "Tiles/TileCatalogue.json";
 constexpr const char* kTablePath = "Tables/StageDataConfig.json";
+constexpr const char* kIdeaTablePath = "Tables/StageIdeaData.json";
 constexpr const char* kTrainColours[] = {"青", "緑", "赤", "黄"};
 constexpr const char* kTileColours[] = {"緑", "オレンジ", "白", "ピンク"};
 
@@ -114,6 +116,7 @@ public:
             CheckDrawAreas();
             CheckLargeTracks();
             CheckAttributes(row);
+            CheckIdeaCard();
         }
         CheckBackground(mapOk && v_.catalogue());
         CheckItems(mapOk);
@@ -183,6 +186,14 @@ private:
         map_.m_cJsonData = std::move(record);
         map_.InitMapDataJson();
         return true;
+    }
+
+    void CheckIdeaCard() {
+        const StageIdeaData::Param* card = v_.ideas() ? v_.ideas()->Find(name_) : nullptr;
+        if (card && !StageIdeas::Shows(card->Idea, map_.m_cJsonData, *v_.catalogue())) {
+            Add("idea card: the board does not show " + std::string(StageIdeas::Name(card->Idea)) +
+                ", which the card explains");
+        }
     }
 
     int TileNumber(int column, int row) const {
@@ -589,6 +600,59 @@ StageValidator::StageValidator(fs::path assetRoot) : root_(std::move(assetRoot))
         shared_.push_back({root_ / kTablePath, "stage table: " + std::to_string(table_->Rows().size()) +
                                                    " rows; the game reads at most 255"});
     }
+
+    // Without the card table the stages play without idea cards.
+    std::error_code ec;
+    if (fs::exists(root_ / kIdeaTablePath, ec)) {
+        problem.clear();
+        if (std::optional<nlohmann::json> json = ParseFile(root_ / kIdeaTablePath, problem)) {
+            ideas_ = StageIdeaData::FromJson(*json, problem);
+        }
+        if (!ideas_) shared_.push_back({root_ / kIdeaTablePath, "idea cards: " + problem});
+    }
+}
+
+std::vector<StageValidator::Problem> StageValidator::CheckIdeaCards() const {
+    std::vector<Problem> problems;
+    // A stage set without the card table plays without cards.
+    if (!table_ || !catalogue_ || !ideas_) return problems;
+    const fs::path cards = root_ / kIdeaTablePath;
+    const auto& rows = table_->Rows();
+    const size_t stages = std::min<size_t>(rows.size(), 255);
+    for (const StageIdeaData::Param& card : ideas_->Rows()) {
+        const bool played = std::any_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(stages),
+                                        [&](const StageDataConfig::Param& row) { return row.StageName == card.StageName; });
+        if (!played) problems.push_back({cards, card.StageName + ": no such stage in the stage table"});
+    }
+    // The first stage in playing order whose board shows each idea.
+    std::vector<std::string> first(StageIdeas::All().size());
+    for (size_t i = 0; i < stages; ++i) {
+        const std::string name = StageManager::StageName(static_cast<int>(i) + 1);
+        std::string problem;
+        const std::optional<std::string> text =
+            ReadFile(root_ / StageManager::StageJsonFolder / (name + ".json"), problem);
+        MapDataJson map;
+        if (!text || !MapDataToJson::ParseRecord(*text, map, problem)) continue;  // reported with the stage
+        for (size_t k = 0; k < first.size(); ++k) {
+            if (first[k].empty() && StageIdeas::Shows(StageIdeas::All()[k], map, *catalogue_)) first[k] = name;
+        }
+    }
+    for (size_t k = 0; k < first.size(); ++k) {
+        const eStageIdea idea = StageIdeas::All()[k];
+        const std::string ideaName(StageIdeas::Name(idea));
+        const StageIdeaData::Param* card = nullptr;
+        for (const StageIdeaData::Param& row : ideas_->Rows()) {
+            if (row.Idea == idea) card = &row;
+        }
+        if (first[k].empty()) continue;  // a card on a stage that does not show it is the stage's problem
+        if (!card) {
+            problems.push_back({cards, first[k] + " is the first stage with " + ideaName + " and has no idea card"});
+        } else if (card->StageName != first[k]) {
+            problems.push_back({cards, "the " + ideaName + " card is on " + card->StageName + ", but " + first[k] +
+                                           " shows the idea first"});
+        }
+    }
+    return problems;
 }
 
 std::vector<fs::path> StageValidator::StageFiles() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/board/StageDataConfig.h"
+#include "src/board/StageIdeaData.h"
 #include "src/board/TileCatalogue.h"
 
 // Checks stage content against what the board builder, the stage table and the
@@ -34,12 +35,17 @@ public:
     // Table rows whose stage has no map file: the game would play them and find none.
     std::vector<Problem> CheckTableAgainstFiles() const;
 
+    // The idea cards against the stages in playing order: each idea's card sits on the
+    // first stage whose board shows it, and every card names a played stage.
+    std::vector<Problem> CheckIdeaCards() const;
+
     // The stage named by the file's stem ("Stage03.json" is Stage03).
     std::vector<std::string> CheckStageFile(const std::filesystem::path& file) const;
     std::vector<std::string> CheckStageText(std::string_view text, const std::string& stageName) const;
 
     const TileCatalogue* catalogue() const { return catalogue_ ? &*catalogue_ : nullptr; }
     const StageDataConfig* table() const { return table_ ? &*table_ : nullptr; }
+    const StageIdeaData* ideas() const { return ideas_ ? &*ideas_ : nullptr; }
     const std::filesystem::path& assetRoot() const { return root_; }
 
     // Reads a whole file of at most MaxFileBytes; none with the reason in `problem`.
@@ -49,5 +55,6 @@ private:
     std::filesystem::path root_;
     std::optional<TileCatalogue> catalogue_;
     std::optional<StageDataConfig> table_;
+    std::optional<StageIdeaData> ideas_;
     std::vector<Problem> shared_;
 };

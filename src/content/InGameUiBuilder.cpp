@@ -29,6 +29,7 @@
 #include "src/presentation/RunCameraChange.h"
 #include "src/presentation/RunCameraCtrl.h"
 #include "src/presentation/SpdUIControl.h"
+#include "src/presentation/StageIdeaCard.h"
 #include "src/presentation/TutorialCtrl.h"
 #include "src/shell/DispNumberImage.h"
 
@@ -212,6 +213,53 @@ TutorialCtrl* BuildTutorial(eng::Transform* parent) {
     return root->AddComponent<TutorialCtrl>();
 }
 
+// The idea card takes the general hint's corner (the two never show together), with
+// its rings on a layer of their own under it.
+StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Objects& game, MainGameManager* loop) {
+    eng::GameObject* rings = Stretched("IdeaRings", root);
+    // No taller than the speed indicator's band, which the camera keeps clear of the board.
+    eng::Button* card = eng::UiBuilder::CreateButton("IdeaCard", root, "", Vector2(456, 120),
+                                                     Sliced("Image/UI/panel_window", 40));
+    Place(card, {0, 0}, {0, 0}, {24, 14});
+    auto* group = card->gameObject()->AddComponent<eng::CanvasGroup>();
+
+    eng::Image* badge =
+        eng::UiBuilder::CreateImage("NewBadge", card->transform(), Sliced("Image/UI/panel_title", 30), Vector2(100, 38));
+    badge->SetRaycastTarget(false);
+    Place(badge, {0, 1}, {0, 1}, {14, -10});
+    eng::Text* tag = Label("Text", badge->transform(), "NEW!", 20, Vector2(90, 34));
+    eng::RectTransform::Of(tag->gameObject())->StretchToParent();
+
+    // The words come from the stage's row: they shrink to fit rather than wrap.
+    eng::Text* title = Label("Title", card->transform(), "", 28, Vector2(320, 38), Vector4(0.86f, 0.33f, 0.04f, 1),
+                             eng::TextAnchor::MiddleLeft);
+    Place(title, {0, 1}, {0, 1}, {124, -10});
+    eng::Text* body = Label("Body", card->transform(), "", 21, Vector2(428, 58), kInk);
+    Place(body, {0.5f, 0}, {0.5f, 0}, {0, 10});
+    for (eng::Text* text : {title, body}) {
+        text->SetResizeTextForBestFit(true);
+        text->SetResizeTextMinSize(16);
+        text->SetResizeTextMaxSize(text->fontSize());
+    }
+
+    auto* ideas = card->gameObject()->AddComponent<StageIdeaCard>();
+    ideas->_StageManager = game.board;
+    ideas->_DrawAreaManager = loop ? loop->m_cDrawAreaManager : eng::Ref<DrawAreaManager>();
+    ideas->_CardObj = card->gameObject();
+    ideas->_CardGroup = group;
+    ideas->_TitleText = title;
+    ideas->_BodyText = body;
+    ideas->_RingLayer = eng::RectTransform::Of(rings);
+    ideas->_RingSprite = Sprite("Image/UI/focus_ring");
+    eng::Ref<StageIdeaCard> target(ideas);
+    card->onClick.AddListener([target] {
+        if (target) target->OnPushCard();
+    });
+    HoldReportsTo(card, loop);
+    card->gameObject()->SetActive(false);
+    return ideas;
+}
+
 }  // namespace
 
 InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& game) {
@@ -225,6 +273,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     eng::Transform* root = screen.safeArea;
 
     out.tutorial = BuildTutorial(root);
+    out.ideaCard = BuildIdeaCard(root, game, game.game.Get());
     DispNumberImage* stage =
         BuildStageNumber(root, {Vector2(300, 96), 32, 40, Vector2(150, 80), 20, Vector2(44, 66), 22});
 
@@ -275,6 +324,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.ui->_TutorialCtr = out.tutorial;
     out.ui->_DispNumImage = stage;
     out.ui->_RunCameraViewObj = viewAnim;
+    out.ui->_IdeaCard = out.ideaCard;
 
     MainGameManager* loop = game.game.Get();
     if (loop) loop->_GameUIControl = out.ui;

@@ -13,6 +13,7 @@ class GameUIControl;
 class RunCameraCtrl;
 class SpdUIControl;
 class StageHintManager;
+class StageIdeaCard;
 class TutorialCtrl;
 
 // The main game's overlay: reset and view buttons, the speed indicator, the stage
@@ -33,6 +34,7 @@ public:
         CrashCaption* crashCaption = nullptr;
         StageHintManager* hint = nullptr;
         eng::Button* hintButton = nullptr;
+        StageIdeaCard* ideaCard = nullptr;
     };
 
     // Builds the overlay (inactive until the main game screen shows) and wires it to

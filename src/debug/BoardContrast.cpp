@@ -27,6 +27,7 @@
 #include "src/trains/RunTrainData.h"
 #include "src/trains/TrainClass.h"
 #include "src/trains/TrainManager.h"
+#include "src/presentation/StageIdeaCard.h"
 
 namespace {
 
@@ -390,6 +391,8 @@ BoardContrast::Report BoardContrast::MeasureStage(int stage, const std::function
     eng::KeyValueStore store;
     eng::PlayerPrefs::SetStore(&store);
     eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, stage);
+    // The board as the player draws on it: an idea card's rings go at the first line.
+    eng::PlayerPrefs::SetInt(StageIdeaCard::SeenStageKey, stage);
     GameContentsAnimManager::ApplicationStartFlg = false;
     GlobalFunctionManager::SetReachabilityProbe(
         [] { return eng::NetworkReachability::Status::ReachableViaLocalAreaNetwork; });

@@ -62,7 +62,7 @@ std::vector<std::string> CheckView(const char* view, const eng::Camera& camera, 
         auto* rect = object && object->activeInHierarchy() ? object->GetComponent<eng::RectTransform>() : nullptr;
         if (rect) {
             controls.emplace_back(name, ScreenQuad(*rect));
-        } else if (name != "HintButton") {  // the hint button shows only on some stages
+        } else if (name != "HintButton" && name != "IdeaCard") {  // these show only on some stages
             problems.push_back(std::string(view) + ": no " + name + " to keep clear of");
         }
     }
@@ -101,7 +101,7 @@ std::vector<std::string> CheckView(const char* view, const eng::Camera& camera, 
 
 const std::vector<std::string>& BoardFraming::ControlNames() {
     static const std::vector<std::string> names{"ResetButton", "StageNumber", "CameraViewButton", "HintButton",
-                                                "SpdUI"};
+                                                "SpdUI",       "IdeaCard"};
     return names;
 }
 

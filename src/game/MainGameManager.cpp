@@ -374,6 +374,11 @@ void MainGameManager::Update() { NoGameOperationShowTutorial(); }
 void MainGameManager::LateUpdate() { _OldShowCurrntTutorialType = eShowTutorialType::None; }
 
 void MainGameManager::NoGameOperationShowTutorial() {
+    // The stage's idea card is the hint while it is up.
+    if (_GameUIControl && _GameUIControl->IsIdeaCardShown()) {
+        _TutorialTimer = 0.0f;
+        return;
+    }
     if (_ShowCurrntTutorialType == eShowTutorialType::NoResponseTouch) {
         _TutorialTimer = 0.0f;
         return;
@@ -400,7 +405,7 @@ void MainGameManager::NoGameOperationShowTutorial() {
 }
 
 void MainGameManager::NoResponseTouchOperationCallBack() {
-    if (_ButtonPushFlg) return;
+    if (_ButtonPushFlg || (_GameUIControl && _GameUIControl->IsIdeaCardShown())) return;
     const bool free = _ShowCurrntTutorialType == eShowTutorialType::None ||
                       _ShowCurrntTutorialType == eShowTutorialType::NoResponseTouch;
     if (!free || _OldShowCurrntTutorialType != eShowTutorialType::None) return;

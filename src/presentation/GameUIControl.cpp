@@ -4,6 +4,7 @@
 #include "src/common/ConstDefine.h"
 #include "src/presentation/ResetButtonAnimCtrl.h"
 #include "src/presentation/RunCameraChange.h"
+#include "src/presentation/StageIdeaCard.h"
 #include "src/presentation/TutorialCtrl.h"
 #include "src/shell/DispNumberImage.h"
 
@@ -28,6 +29,7 @@ void GameUIControl::GameStart() {
         _DispNumImage->gameObject()->SetActive(true);
         _DispNumImage->DispCountDown(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME));
     }
+    if (_IdeaCard) _IdeaCard->StageStarted();
 }
 
 void GameUIControl::SwitchSpdUI(SpdUIControl::eSpdType type) {
@@ -89,3 +91,5 @@ void GameUIControl::HideTutorial(eTutorialType type) {
 }
 
 bool GameUIControl::IsShowHideTutorial() const { return _TutorialCtr && _TutorialCtr->_ShowTutorialFlg(); }
+
+bool GameUIControl::IsIdeaCardShown() const { return _IdeaCard && _IdeaCard->IsShown(); }

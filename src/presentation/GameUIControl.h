@@ -6,6 +6,7 @@
 class DispNumberImage;
 class ResetButtonAnimCtrl;
 class RunCameraChange;
+class StageIdeaCard;
 class TutorialCtrl;
 
 // The main game's overlay as the main loop sees it: buttons brought in at game start,
@@ -20,6 +21,7 @@ public:
     eng::Ref<TutorialCtrl> _TutorialCtr;
     eng::Ref<DispNumberImage> _DispNumImage;
     eng::Ref<RunCameraChange> _RunCameraViewObj;
+    eng::Ref<StageIdeaCard> _IdeaCard;
 
     void InitSetting();
     void GameStart();
@@ -30,5 +32,7 @@ public:
     void ShowGuideTutorial(eTutorialType type);
     void HideTutorial(eTutorialType type);
     bool IsShowHideTutorial() const;
+    // The stage's idea card is up (or coming up): it is the drawing hint meanwhile.
+    bool IsIdeaCardShown() const;
     void StartCameraMoveEnd() {}
 };

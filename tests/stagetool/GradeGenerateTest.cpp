@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using stagetool_test::ReadAll;
 using stagetool_test::Quote;
 using stagetool_test::RunTool;
 using stagetool_test::ShippedAssets;
@@ -80,13 +81,6 @@ TEST(GradeCommand, RefusesWhatItCannotGrade) {
     EXPECT_NE(missing.out.find("Stage240 no grade"), std::string::npos) << missing.all;
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A draft is a stage the game can play: every file in place, and its own solution clears it.
 TEST(GenerateCommand, DraftsAreDeterministicValidAndSolved) {
     test::TempDir first, second, other;
@@ -112,6 +106,8 @@ TEST(GenerateCommand, DraftsAreDeterministicValidAndSolved) {
     for (const char* folder : {"StageJson", "Prefabs", "Tables"})
         fs::copy(first.Path() / folder, assets.Path() / folder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The shipped idea cards explain the shipped stages, not these.
+    fs::remove(assets.Path() / "Tables" / "StageIdeaData.json");
     const auto validated = RunTool("validate --assets " + Quote(assets.Path()));
     EXPECT_EQ(validated.code, 0) << validated.all;
     for (const char* stage : {"Stage01", "Stage02"}) {

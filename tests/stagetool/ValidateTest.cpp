@@ -90,6 +90,49 @@ TEST(ValidateTest, ChecksTheStageAgainstItsTableRowBackgroundAndItems) {
     }
 }
 
+// Each idea's card belongs to the first stage that shows the idea: a card moved to a
+// stage without it, a missing card and a card for a stage never played are all named.
+TEST(ValidateTest, IdeaCardsSitOnTheStageThatBringsTheirIdeaIn) {
+    test::TempDir dir;
+    const fs::path assets = CopyStageData(dir);
+    nlohmann::json cards = nlohmann::json::parse(ReadAll(assets / "Tables/StageIdeaData.json"));
+    nlohmann::json kept = nlohmann::json::array();
+    for (nlohmann::json row : cards["sheets"][0]["list"]) {
+        if (row["Idea"] == "BigArea") continue;
+        if (row["Idea"] == "TwoTrains") row["StageName"] = "Stage01";
+        kept.push_back(row);
+    }
+    kept.push_back({{"StageName", "Stage99"}, {"Idea", "BigArea"}, {"Title", "BIG"}, {"Text", "Big."}});
+    cards["sheets"][0]["list"] = kept;
+    dir.Write("Tables/StageIdeaData.json", cards.dump());
+    const RunResult run = RunTool("validate --assets " + Quote(assets));
+    EXPECT_EQ(run.code, 1);
+    const std::vector<std::string> expected = {
+        "StageJson/Stage01.json: idea card: the board does not show TwoTrains, which the card explains",
+        "Tables/StageIdeaData.json: Stage99: no such stage in the stage table",
+        "Tables/StageIdeaData.json: the TwoTrains card is on Stage01, but Stage05 shows the idea first",
+        "Tables/StageIdeaData.json: the BigArea card is on Stage99, but Stage15 shows the idea first",
+    };
+    EXPECT_EQ(Lines(run.out).size(), expected.size()) << run.out;
+    for (const std::string& text : expected) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << "missing \"" << text << "\" in\n" << run.out;
+    }
+
+    // Without its card an idea goes unexplained; without the table no stage has cards.
+    kept.erase(kept.end() - 1);
+    cards["sheets"][0]["list"] = kept;
+    dir.Write("Tables/StageIdeaData.json", cards.dump());
+    EXPECT_NE(RunTool("validate --assets " + Quote(assets)).out.find(
+                  "Stage15 is the first stage with BigArea and has no idea card"),
+              std::string::npos);
+    fs::remove(assets / "Tables/StageIdeaData.json");
+    EXPECT_EQ(RunTool("validate --assets " + Quote(assets)).code, 0);
+    dir.Write("Tables/StageIdeaData.json", R"({"sheets": [{"list": [{"StageName": "Stage05"}]}]})");
+    EXPECT_NE(RunTool("validate --assets " + Quote(assets)).out.find(
+                  "Tables/StageIdeaData.json: idea cards: sheets[0].list[0]: field \"Idea\""),
+              std::string::npos);
+}
+
 TEST(ValidateTest, BrokenSharedDataIsReportedOnItsOwnFile) {
     test::TempDir dir;
     const fs::path assets = CopyStageData(dir);

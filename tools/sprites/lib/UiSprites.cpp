@@ -98,6 +98,12 @@ std::vector<SpriteRecipe> UiSprites() {
                        c.Fill(box, style::Ink(0.45f));
                        c.Fill(Move(Grow(box, -6.0f), {0.0f, 3.0f}), glm::vec4(0, 0, 0, 0.25f), 3.0f);
                    }});
+    out.push_back({"UI/focus_ring.png", 128, 128,
+                   "bright yellow ring edged in dark blue, circling the tiles an idea card is about",
+                   [](Canvas& c) {
+                       c.Fill(Outline(Circle({64, 64}, 55), 7.5f), paint::Rgb(0x2f3a66));
+                       c.Fill(Outline(Circle({64, 64}, 55), 4.5f), paint::Rgb(0xffd21f));
+                   }});
     // One band of the scratch-off coating; a card panel stacks three, wiped one after another.
     const auto coat = [](Canvas& c, bool star) {
         const float w = static_cast<float>(c.Width());
