@@ -75,8 +75,15 @@ TileLooks::TileLooks(const TileCatalogue::Tile& tile)
         plate_ = eng::MeshBuilder::Box(eng::Vector3(span - 1.6f, 0.06f, span - 1.6f));
     } else if (tile.tracks.empty()) {
         decoration_ = eng::MeshBuilder::Sphere(1.3f, 6, 4, eng::Vector4(0.55f, 0.55f, 0.52f, 1.0f));
-    } else if (size_ == 3) {
+    } else if (size_ >= 3) {
         decoration_ = eng::MeshBuilder::Sphere(5.5f, 10, 6, eng::Vector4(0.45f, 0.68f, 0.36f, 1.0f));
+        hillAt_ = centre_;
+        // A sweep leaves its inner corner bare: the hill sits there, away from the middle
+        // of the arc.
+        const std::vector<eng::Vector3>& points = tile.tracks.front().points;
+        const eng::Vector3 middle = points[points.size() / 2];
+        eng::Vector3 inward(centre_.x - middle.x, 0.0f, centre_.z - middle.z);
+        if (size_ == 4 && glm::length(inward) > 1e-3f) hillAt_ = centre_ + glm::normalize(inward) * 8.0f;
     }
 }
 
@@ -92,7 +99,7 @@ eng::MeshRenderer* TileLooks::Apply(eng::GameObject& root, eng::GameObject& surf
         const bool blank = size_ == 1;
         eng::GameObject* deco =
             MeshChild(blank ? "Rock" : "Hill", root.transform(),
-                      blank ? eng::Vector3(2.2f, 0.2f, -2.0f) : eng::Vector3(centre_.x, -0.8f, centre_.z),
+                      blank ? eng::Vector3(2.2f, 0.2f, -2.0f) : eng::Vector3(hillAt_.x, -0.8f, hillAt_.z),
                       decoration_, SceneryMaterial());
         deco->transform()->SetLocalScale(eng::Vector3(1.0f, 0.55f, 1.0f));
     }

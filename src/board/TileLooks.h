@@ -32,5 +32,6 @@ private:
     std::shared_ptr<eng::Mesh> surface_;
     std::shared_ptr<eng::Mesh> rails_;
     std::shared_ptr<eng::Mesh> plate_;
-    std::shared_ptr<eng::Mesh> decoration_;  // a rock on blank tiles, a hill inside the loop
+    std::shared_ptr<eng::Mesh> decoration_;  // a rock on blank tiles, a hill inside a loop or sweep
+    eng::Vector3 hillAt_{0, 0, 0};
 };
