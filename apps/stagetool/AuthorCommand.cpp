@@ -20,15 +20,38 @@ using Json = nlohmann::ordered_json;
 const char* const kTrainColours[4] = {"青", "緑", "赤", "黄"};
 const char* const kTileColours[4] = {"緑", "オレンジ", "白", "ピンク"};
 
-std::string TileName(const MapDataJson& map, const TileCatalogue& catalogue, int column, int row) {
-    if (column < 0 || row < 0 || column >= map.MapWidth || row >= map.MapHeight) return "";
-    const int v = map.MapData[static_cast<size_t>(row * map.MapWidth + column)];
-    return v >= 0 && v < static_cast<int>(catalogue.tiles.size()) ? catalogue.tiles[static_cast<size_t>(v)].name : "";
+// The tile covering a cell (its own or a larger one placed up to three cells north-west),
+// with its placing cell; null when none does.
+const TileCatalogue::Tile* Covering(const MapDataJson& map, const TileCatalogue& catalogue, int column, int row,
+                                    int& placingColumn, int& placingRow) {
+    if (column < 0 || row < 0 || column >= map.MapWidth || row >= map.MapHeight) return nullptr;
+    for (int r = row; r >= 0 && r > row - 4; --r) {
+        for (int c = column; c >= 0 && c > column - 4; --c) {
+            const int v = map.MapData[static_cast<size_t>(r * map.MapWidth + c)];
+            if (v < 0 || v >= static_cast<int>(catalogue.tiles.size())) continue;
+            const TileCatalogue::Tile& tile = catalogue.tiles[static_cast<size_t>(v)];
+            if (c + tile.size <= column || r + tile.size <= row) continue;
+            placingColumn = c;
+            placingRow = r;
+            return &tile;
+        }
+    }
+    return nullptr;
 }
 
-bool Accepts(const std::string& name, std::initializer_list<const char*> texts) {
-    for (const char* text : texts)
-        if (name.find(text) != std::string::npos) return true;
+// Whether the tile beside a cell, one step (dx, dy) away, meets it with track: a track end
+// on the edge they share, or a draw area.
+bool FacesTrack(const MapDataJson& map, const TileCatalogue& catalogue, int column, int row, int dx, int dy) {
+    int pc = 0, pr = 0;
+    const TileCatalogue::Tile* tile = Covering(map, catalogue, column + dx, row + dy, pc, pr);
+    if (!tile) return false;
+    if (tile->type == PanelBreed::ePanelType::DrawArea) return true;
+    // The shared edge's midpoint, in the neighbour's own frame (x east, z north, 10 a cell).
+    const eng::Vector3 edge((column - pc) * 10.0f + dx * 5.0f, 0.0f, (pr - row) * 10.0f - dy * 5.0f);
+    for (const TileCatalogue::Track& track : tile->tracks) {
+        if (glm::distance(track.points.front(), edge) < 0.01f || glm::distance(track.points.back(), edge) < 0.01f)
+            return true;
+    }
     return false;
 }
 
@@ -36,20 +59,20 @@ bool Accepts(const std::string& name, std::initializer_list<const char*> texts) 
 // it, as the board's own fallback decides when the word is missing. "" when both or
 // neither way fits.
 std::string StartWord(const MapDataJson& map, const TileCatalogue& catalogue, int column, int row) {
-    const std::string tile = TileName(map, catalogue, column, row);
+    int pc = 0, pr = 0;
+    const TileCatalogue::Tile* tile = Covering(map, catalogue, column, row, pc, pr);
+    const std::string name = tile ? tile->name : "";
     auto pick = [](bool first, bool second, const char* a, const char* b) -> std::string {
         if (first == second) return "";
         return first ? a : b;
     };
-    if (tile.find("TB") != std::string::npos) {
-        return pick(Accepts(TileName(map, catalogue, column, row - 1), {"TB", "RB", "LB", "Cross", "Draw"}),
-                    Accepts(TileName(map, catalogue, column, row + 1), {"TB", "RT", "LT", "Cross", "Draw"}), "上",
-                    "下");
+    if (name.find("TB") != std::string::npos) {
+        return pick(FacesTrack(map, catalogue, column, row, 0, -1), FacesTrack(map, catalogue, column, row, 0, 1),
+                    "上", "下");
     }
-    if (tile.find("LR") != std::string::npos) {
-        return pick(Accepts(TileName(map, catalogue, column + 1, row), {"LR", "LT", "LB", "Cross", "Draw"}),
-                    Accepts(TileName(map, catalogue, column - 1, row), {"LR", "RT", "RB", "Cross", "Draw"}), "右",
-                    "左");
+    if (name.find("LR") != std::string::npos) {
+        return pick(FacesTrack(map, catalogue, column, row, 1, 0), FacesTrack(map, catalogue, column, row, -1, 0),
+                    "右", "左");
     }
     return "";
 }

@@ -223,6 +223,28 @@ namespace {
 
 // A stage is laid out once, in its map: author puts back goal markers and a table row's
 // train entries that went missing or wrong, and what it wrote validates.
+// A straight start beside a cell that a loop covers, not the loop's placing cell: the
+// word comes from the loop's track end on the shared edge.
+TEST(AuthorCommand, ReadsTheStartWordFromALargeTileBesideTheStart) {
+    test::TempDir dir;
+    for (const auto& entry : fs::directory_iterator(ShippedAssets()))
+        fs::copy(entry.path(), dir.Path() / entry.path().filename(), fs::copy_options::recursive);
+    // Start at column 1, row 3 on a straight; the loop placed at column 2, row 1 comes in
+    // and out through its south-west cell and runs on south to the goal.
+    dir.Write("StageJson/Stage01.json", R"({"MapWidth": 5, "MapHeight": 6,
+      "MapData": [0,0,0,0,0, 0,0,19,-1,-1, 0,0,-1,-1,-1, 0,2,-1,-1,-1, 0,0,1,0,0, 0,0,1,0,0],
+      "AttributeData": [0,0,0,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,1,0,0,0, 0,0,0,0,0, 0,0,5,0,0],
+      "DrawAreaAnchor": []})");
+    const fs::path tableFile = dir.Path() / "Tables/StageDataConfig.json";
+    nlohmann::json table = nlohmann::json::parse(ReadAll(tableFile));
+    table["sheets"][0]["list"][0]["StartTrainDir_01"] = "左";
+    std::ofstream(tableFile, std::ios::trunc) << table.dump(2);
+
+    RunTool("author --assets " + Quote(dir.Path()) + " Stage01");
+    const nlohmann::json row = nlohmann::json::parse(ReadAll(tableFile))["sheets"][0]["list"][0];
+    EXPECT_EQ(row["StartTrainDir_01"], "右");
+}
+
 TEST(AuthorCommand, DerivesGoalMarkersAndTrainEntriesFromTheMap) {
     test::TempDir dir;
     for (const auto& entry : fs::directory_iterator(ShippedAssets()))
