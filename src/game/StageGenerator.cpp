@@ -600,10 +600,11 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         const std::optional<StageSolver::Survey> survey = StageSolver::SurveyAll(scratch->root, 1, &problem);
         if (!survey || !survey->first) continue;
         ++s.solved;
-        // Some drawing must lose, and every line the clearing drawing asks for must carry
-        // a train: a line no train runs on is drawn for nothing.
+        // Some drawing must lose, and every line of every clearing drawing must carry a
+        // train: a clear that leaves a line idle is a clear with fewer lines, and that
+        // line is drawn for nothing.
         if (survey->clears >= survey->drawings) continue;
-        if (static_cast<int>(survey->firstRoutes.lines.size()) != survey->slots) continue;
+        if (survey->idleClears > 0 || static_cast<int>(survey->firstRoutes.lines.size()) != survey->slots) continue;
         // The solver runs at speed 5; a player who does not hold the finger down must clear too.
         StageSimulator::RunOptions normalSpeed;
         normalSpeed.fastForward = false;

@@ -9,6 +9,7 @@ std::optional<StageGrade> StageGrade::FromSurvey(const StageSolver::Survey& surv
     StageGrade grade;
     grade.drawings = survey.drawings;
     grade.clears = survey.clears;
+    grade.idleClears = survey.idleClears;
     grade.routed = survey.routed;
     grade.played = survey.playedBeforeClear;
     grade.trains = survey.trains;
@@ -42,8 +43,8 @@ std::string StageGrade::Describe() const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "score=%d drawings=%lld (%s) clears=%lld fraction=%.3f played=%lld traps=%d trains=%d "
-                  "areas=%d lines=%d shared=%d unique=%s",
+                  "areas=%d lines=%d shared=%d unique=%s idle=%lld",
                   score, drawings, choices.c_str(), clears, static_cast<double>(clears) / static_cast<double>(drawings),
-                  played, Traps(), trains, areas, lines, shared, clears == 1 ? "yes" : "no");
+                  played, Traps(), trains, areas, lines, shared, clears == 1 ? "yes" : "no", idleClears);
     return text;
 }

@@ -16,6 +16,7 @@
 struct StageGrade {
     long long drawings = 0;
     long long clears = 0;
+    long long idleClears = 0;  // clears that leave a line no train runs on (not scored)
     long long routed = 0;
     long long played = 0;
     int trains = 0;
@@ -31,6 +32,6 @@ struct StageGrade {
                                         std::string* error = nullptr);
     int Traps() const { return static_cast<int>(routed - clears); }
     // "score=34 drawings=27 (3x9) clears=2 fraction=0.074 played=1 traps=0 trains=2 areas=2
-    // lines=2 shared=1 unique=no"
+    // lines=2 shared=1 unique=no idle=0"
     std::string Describe() const;
 };

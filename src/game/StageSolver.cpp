@@ -401,7 +401,11 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
     if (error) error->clear();
     Survey survey;
     std::vector<std::vector<AreaLines>> choices;
-    std::vector<Drawing> routed;
+    struct Routed {
+        Drawing drawing;
+        bool idleLine = false;  // some line carries no train
+    };
+    std::vector<Routed> routed;
     {
         StageSimulator board(assets, stageNumber);
         if (!board.Ready()) {
@@ -426,7 +430,11 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
             Drawing drawing;
             for (size_t i = 0; i < choices.size(); ++i) drawing.push_back(choices[i][pick[i]]);
             board.EraseAllLines();
-            if (board.Draw(drawing).empty() && board.RoutesReachGoals()) routed.push_back(std::move(drawing));
+            if (board.Draw(drawing).empty()) {
+                const StageSimulator::RouteTrace trace = board.TraceRoutes();
+                const bool idle = static_cast<int>(trace.lines.size()) < survey.slots;
+                if (trace.reachesGoals) routed.push_back({std::move(drawing), idle});
+            }
             for (size_t i = choices.size(); i-- > 0;) {
                 if (++pick[i] < choices[i].size()) break;
                 pick[i] = 0;
@@ -434,7 +442,7 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
         }
     }
     survey.routed = static_cast<long long>(routed.size());
-    for (const Drawing& drawing : routed) {
+    for (const auto& [drawing, idleLine] : routed) {
         if (!survey.first) ++survey.playedBeforeClear;
         std::string problem;
         StageSimulator::Outcome outcome =
@@ -445,6 +453,7 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
         }
         if (outcome.result != StageSimulator::Result::Clear) continue;
         ++survey.clears;
+        if (idleLine) ++survey.idleClears;
         if (!survey.first) survey.first = Solution{drawing, std::move(outcome)};
     }
     if (survey.first) {

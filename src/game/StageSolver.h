@@ -42,6 +42,7 @@ public:
         long long drawings = 0;              // all candidate drawings
         long long routed = 0;                // of those, whose routes reach every goal
         long long clears = 0;                // of those, that clear in a full run
+        long long idleClears = 0;            // of those, that leave a line no train runs on
         long long playedBeforeClear = 0;     // runs in candidate order up to the first clear
         int trains = 0;
         int slots = 0;                           // lines the player draws

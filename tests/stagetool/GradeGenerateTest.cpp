@@ -54,7 +54,9 @@ TEST_F(Quiet, GradesOfThreeShippedStagesStayPut) {
 }
 
 // Stages get harder in steps with easier stages between them, so the order may dip and
-// climb, but sorted by score every stage stands within twelve places of its number.
+// climb, but sorted by score every stage stands within twelve places of its number. And
+// no drawing clears a shipped stage with a line no train runs on: such a clear is a clear
+// with fewer lines, the idle one drawn for nothing.
 TEST(StageOrder, EveryShippedStageStandsNearItsPlaceByGrade) {
     const auto run = RunTool("grade --all");
     ASSERT_EQ(run.code, 0) << run.all;
@@ -63,6 +65,9 @@ TEST(StageOrder, EveryShippedStageStandsNearItsPlaceByGrade) {
         int stage = 0, score = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "Stage%d score=%d", &stage, &score), 2) << line;
         byScore.emplace_back(score, stage);
+        const size_t idle = line.rfind(" idle=");
+        ASSERT_NE(idle, std::string::npos) << line;
+        EXPECT_EQ(line.substr(idle + 6), "0") << line;
     }
     ASSERT_EQ(static_cast<int>(byScore.size()), test::ShippedStageCount());
     std::stable_sort(byScore.begin(), byScore.end());
@@ -130,7 +135,8 @@ StageGenerator::Options Drafting(int width, int height, int trains, int count, u
     return options;
 }
 
-// Every line of an accepted draft's solution carries a train, and some drawing loses.
+// Every line of every drawing that clears an accepted draft carries a train, and some
+// drawing loses.
 TEST_F(Quiet, AcceptedDraftsAskForNoIdleLine) {
     const StageGenerator::Options options = Drafting(8, 8, 2, 3, 11);
     std::string error;
@@ -141,6 +147,7 @@ TEST_F(Quiet, AcceptedDraftsAskForNoIdleLine) {
     EXPECT_EQ(stats.accepted, 3);
     for (const StageGenerator::Draft& draft : drafts) {
         EXPECT_LT(draft.grade.clears, draft.grade.drawings);
+        EXPECT_EQ(draft.grade.idleClears, 0) << draft.grade.Describe();
         size_t drawn = 0;
         for (const auto& area : draft.solution) drawn += area.size();
         EXPECT_EQ(static_cast<int>(drawn), draft.grade.lines);
