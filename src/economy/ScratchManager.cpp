@@ -451,9 +451,26 @@ eng::Routine ScratchManager::EventGetSkinRoutine(int panel) {
 // ---- refill by advertisement ----------------------------------------------------------
 
 void ScratchManager::GreyItemButton() {
+    if (!itemButtonGrey_) {
+        itemButtonGrey_ = true;
+        litBaseSprite_ = ButtonBaseImage ? ButtonBaseImage->sprite() : nullptr;
+        litTextSprite_ = ItemButtonImage ? ItemButtonImage->sprite() : nullptr;
+    }
     if (m_oItemButton) m_oItemButton->SetInteractable(false);
     if (ButtonBaseImage && ItemNonButtonSprite) ButtonBaseImage->SetSprite(ItemNonButtonSprite);
     if (ItemButtonImage && ItemNonTextSprite) ItemButtonImage->SetSprite(ItemNonTextSprite);
+}
+
+void ScratchManager::Update() {
+    // An advertisement that loads after the button went grey lights it again (no ad can
+    // be up meanwhile: a grey button takes no press).
+    if (!itemButtonGrey_) return;
+    AdManager* ads = AdManager::Instance();
+    if (!ads || !ads->IsLoadRewarded()) return;
+    itemButtonGrey_ = false;
+    if (m_oItemButton) m_oItemButton->SetInteractable(true);
+    if (ButtonBaseImage && litBaseSprite_) ButtonBaseImage->SetSprite(litBaseSprite_);
+    if (ItemButtonImage && litTextSprite_) ItemButtonImage->SetSprite(litTextSprite_);
 }
 
 void ScratchManager::ShowNoThanks() {

@@ -135,6 +135,7 @@ public:
     static std::vector<int> UnownedSkins();
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnAnimationEvent(const eng::AnimationEvent& event) override;
 
@@ -172,6 +173,10 @@ private:
     std::vector<RateTable> m_lcRateTable;
     int m_selectSkinIndex = 0;
     std::shared_ptr<eng::Sprite> m_selectSprite;
+    // The refill button's looks before it went grey for want of an advertisement.
+    bool itemButtonGrey_ = false;
+    std::shared_ptr<eng::Sprite> litBaseSprite_;
+    std::shared_ptr<eng::Sprite> litTextSprite_;
     const ScratchContentData* m_soScratchContentData = nullptr;
     std::array<int, _SCRATCH_PANEL_NUM> m_iPanelIconIndexs{};
     std::array<int, _SCRATCH_PANEL_NUM> m_iParticleIndexs{};

@@ -258,6 +258,26 @@ TEST_F(HintTest, TheFreeHintDrawsALineTheTrainsRunOn) {
     EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
 }
 
+// A reset in the middle of a hinted stroke takes the stroke back with the rest: the
+// board comes back empty and the player's finger draws again. The hint was spent.
+TEST_F(HintTest, AResetWhileTheHintDrawsLeavesAnEmptyBoardToDrawOn) {
+    Boot(1);
+    PressStart();
+    ASSERT_TRUE(PressHint());
+    Step(10);
+    ASSERT_TRUE(Hint()->_HintDrawing);
+    Flow()->Reset();
+    Step(90);
+    DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
+    EXPECT_FALSE(area->IsConnect());
+    EXPECT_TRUE(LinesOf(*area).empty());
+    EXPECT_FALSE(Hint()->_HintDrawing);
+    EXPECT_FALSE(Game()->m_cDrawAreaManager->_InputLockFlg);
+    EXPECT_FALSE(Hint()->IsFreeHint());
+    DrawSolution(1);
+    EXPECT_TRUE(area->IsConnect());
+}
+
 // Stage 4 has two draw areas. After the free hint the button carries the video mark
 // and needs a loaded advertisement; closing it early pays nothing, watching it to the
 // end draws the second area.

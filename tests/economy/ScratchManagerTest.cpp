@@ -355,6 +355,17 @@ TEST_F(ScratchAdFailureTest, AnAdGoneBeforeThePressGreysTheButtonAndKeepsNoThank
     ExpectButtonsBack();
     EXPECT_FALSE(ButtonNamed("ItemButton")->IsInteractable());
     EXPECT_EQ(Manager()->ButtonBaseImage->sprite(), Manager()->ItemNonButtonSprite);
+    Step(30);
+    EXPECT_FALSE(ButtonNamed("ItemButton")->IsInteractable()) << "still no advertisement";
+
+    // One loads later: the button lights up again and shows it.
+    ads->SetReady(AdFormat::Rewarded, true);
+    Step(2);
+    ASSERT_TRUE(ButtonNamed("ItemButton")->IsInteractable());
+    EXPECT_NE(Manager()->ButtonBaseImage->sprite(), Manager()->ItemNonButtonSprite);
+    EXPECT_NE(Manager()->ItemButtonImage->sprite(), Manager()->ItemNonTextSprite);
+    Tap(ButtonNamed("ItemButton"));
+    EXPECT_EQ(ads->CountCalls("ShowAd"), 1);
 }
 
 TEST_F(ScratchAdFailureTest, AnAdThatFailsToDisplayGivesTheButtonsBack) {
