@@ -233,11 +233,15 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
               {-150.0f + 150.0f * static_cast<float>(i), i == 1 ? -335.0f : -350.0f});
     }
     Header(clear->transform(), "STAGE CLEAR!", kWhite);
-    // The last stage's clear says so before the next stage turns out to be stage 1 again.
-    eng::Image* allCleared = Panel("AllStagesCleared", clear->transform(), "panel_title", Vector2(560, 80));
-    allCleared->SetColor(Vector4(0.2f, 0.45f, 0.85f, 1));
-    Place(allCleared, {0.5f, 1}, {0.5f, 0.5f}, {0, -535});
-    Label("Caption", allCleared->transform(), "ALL STAGES CLEARED!", 44, Vector2(540, 70), Vector4(1, 0.92f, 0.4f, 1));
+    // The last stage's clear says so before the next stage turns out to be stage 1 again,
+    // on a sash across the foot of the header, clear of the coins.
+    eng::Image* allCleared = Panel("AllStagesCleared", clear->transform(), "button_blue", Vector2(480, 60), 28);
+    Place(allCleared, {0.5f, 1}, {0.5f, 0.5f}, {0, -510});
+    eng::Text* allText =
+        Label("Caption", allCleared->transform(), "ALL STAGES CLEARED!", 34, Vector2(450, 50), Vector4(1, 0.95f, 0.55f, 1));
+    allText->SetResizeTextForBestFit(true);
+    allText->SetResizeTextMinSize(24);
+    allText->SetResizeTextMaxSize(36);
     allCleared->gameObject()->SetActive(false);
     result->AllStagesClearedObj = allCleared->gameObject();
     BuildCoinRow(clear->transform(), result);
