@@ -7,6 +7,7 @@
 #include "engine/sdk/AdSettings.h"
 #include "src/board/StageColorData.h"
 #include "src/board/StageDataConfig.h"
+#include "src/board/StageIdeaData.h"
 #include "src/economy/PriceData.h"
 #include "src/economy/ResultTables.h"
 #include "src/economy/SelectSkinData.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto json = fuzz::Json(fuzz::Text(data + 1, size - 1));
     if (!json) return 0;
     std::string error;
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
         case 0:
             StageDataConfig::FromJson(*json, error);
             break;
@@ -35,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
             PriceData::FromJson(*json, error);
+            break;
+        case 6:
+            StageIdeaData::FromJson(*json, error);
             break;
         default:
             eng::sdk::AdSettings::Parse(*json, "fuzz input");
