@@ -88,6 +88,7 @@ void StageManager::InitSetting() {
     const int maxNum = GetStageMaxNum();
     int stageNum = eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM, 0);
     stageNum = std::max(1, std::min(stageNum, maxNum));
+    PlayStageNumber = stageNum;
     PlayStageName = StageName(stageNum);
 
     std::string problem;

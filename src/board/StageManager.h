@@ -74,6 +74,7 @@ public:
     eng::Ref<eng::GameObject> _FieldItemObj;
     eng::Ref<eng::GameObject> _BackGroundObj;
     std::string PlayStageName;
+    int PlayStageNumber = 0;  // the number PlayStageName is made from
     std::vector<eng::Ref<eng::GameObject>> _GoalObjArray;
     // The goal markers' state machines, one per goal object that has a "GoalUIRoot".
     std::vector<eng::Ref<eng::Animator>> _GoalAnimtorArray;

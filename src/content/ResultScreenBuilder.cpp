@@ -33,10 +33,8 @@ using eng::Vector2;
 using eng::Vector3;
 using eng::Vector4;
 
-const Vector4 kDimmed{0.62f, 0.64f, 0.7f, 1};
 // Far from the board, so the main camera never sees the screen's effects.
 const Vector3 kCoinCameraPosition{0, -5000, 0};
-constexpr float kCanvasDistance = 10.0f;
 
 eng::GameObject* Node(const std::string& name, eng::Transform* parent, Vector2 at) {
     eng::GameObject* node = eng::UiBuilder::CreateElement(name, parent, Vector2(10, 10));
@@ -185,7 +183,7 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
     // Everything of the screen sits under one root, so it is one screen to switch.
     out.screen = eng::GameObject::Create("ResultScreen");
     const EffectScreen effects = BuildEffectScreen(out.screen->transform(), "CoinCamera", "ResultCanvas",
-                                                   kCoinCameraPosition, kCanvasDistance, kCanvasSortingOrder);
+                                                   kCoinCameraPosition, kEffectPlaneDistance, kCanvasSortingOrder);
     out.coinCamera = effects.camera;
     out.canvas = effects.canvas;
     // The whole window is dimmed; the screen keeps to the design box inside the safe

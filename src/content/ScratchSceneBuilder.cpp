@@ -34,7 +34,6 @@ using eng::Vector4;
 
 // Far from anything of another scene, so no other camera sees it.
 const Vector3 kCameraPosition{0, -9000, 0};
-constexpr float kCanvasDistance = 10.0f;
 constexpr float kPanelSize = 176.0f;
 constexpr float kPanelStep = 190.0f;
 constexpr float kIconSize = 140.0f;
@@ -214,7 +213,7 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
     out.canvas =
         eng::UiBuilder::CreateCanvas("ScratchCanvas", eng::Canvas::RenderMode::ScreenSpaceCamera, 0.0f);
     out.canvas->SetWorldCamera(out.camera);
-    out.canvas->SetPlaneDistance(kCanvasDistance);
+    out.canvas->SetPlaneDistance(kEffectPlaneDistance);
     out.canvas->SetSortingOrder(kCanvasSortingOrder);
     out.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(
         eng::CanvasScaler::ScreenMatchMode::Expand);

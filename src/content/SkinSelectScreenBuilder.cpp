@@ -37,10 +37,8 @@ using eng::Vector2;
 using eng::Vector3;
 using eng::Vector4;
 
-const Vector4 kDimmed{0.62f, 0.64f, 0.7f, 1};
 // Far from the board and from the results' camera, so neither sees the other's effects.
 const Vector3 kParticleCameraPosition{0, -6000, 0};
-constexpr float kCanvasDistance = 10.0f;
 constexpr float kColumnStep = SkinSelectManager::kColumnStep;
 constexpr float kGap = kColumnStep - SkinSelectScreenBuilder::kTileSize;
 constexpr float kViewHeight = 2 * SkinSelectScreenBuilder::kTileSize + kGap;
@@ -132,7 +130,7 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
     out.screen = eng::GameObject::Create("SkinSelectScreen");
     const EffectScreen effects =
         BuildEffectScreen(out.screen->transform(), "ParticleCamera", "SkinSelectCanvas",
-                          kParticleCameraPosition, kCanvasDistance, kCanvasSortingOrder);
+                          kParticleCameraPosition, kEffectPlaneDistance, kCanvasSortingOrder);
     out.particleCamera = effects.camera;
     out.canvas = effects.canvas;
     out.canvas->GetComponent<eng::CanvasScaler>()->SetScreenMatchMode(

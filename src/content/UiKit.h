@@ -28,6 +28,10 @@ namespace UiKit {
 
 inline const eng::Vector4 kWhite{1, 1, 1, 1};
 inline const eng::Vector4 kInk{0.16f, 0.21f, 0.36f, 1};
+// The digits of a reward that is not on offer.
+inline const eng::Vector4 kDimmed{0.62f, 0.64f, 0.7f, 1};
+// How far in front of its camera a screen's effect canvas stands.
+inline constexpr float kEffectPlaneDistance = 10.0f;
 inline const eng::Vector2 kDesignSize{720, 1280};
 
 std::shared_ptr<eng::Sprite> Sprite(const std::string& path);

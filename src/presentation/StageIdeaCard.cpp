@@ -21,35 +21,28 @@
 
 namespace {
 
-// The number of a stage name such as "Stage07"; 0 when it has none.
-int StageNumber(const std::string& name) {
-    if (name.size() <= 5 || name.rfind("Stage", 0) != 0) return 0;
-    int number = 0;
-    for (size_t i = 5; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || number > 100000) return 0;
-        number = number * 10 + (name[i] - '0');
-    }
-    return number;
-}
-
 // A ring this much wider than the tile it circles, so that it clears the anchors on its edges.
 constexpr float kRingOverTile = 1.6f;
 
 }  // namespace
 
-void StageIdeaCard::StageStarted() {
-    card_.reset();
-    focus_.clear();
+void StageIdeaCard::ClearRings() {
     for (auto& ring : rings_) {
         if (ring) eng::Destroy(ring->gameObject());
     }
     rings_.clear();
+}
+
+void StageIdeaCard::StageStarted() {
+    card_.reset();
+    focus_.clear();
+    ClearRings();
     state_ = State::Hidden;
     SetAlpha(0.0f);
 
     StageManager* board = _StageManager.Get();
     if (!board) return;
-    stage_ = StageNumber(board->PlayStageName);
+    stage_ = board->PlayStageNumber;
     if (stage_ <= 0 || stage_ <= eng::PlayerPrefs::GetInt(SeenStageKey, 0)) return;
     StageIdeaData* table = StageIdeaData::GetInstance(StageIdeaData::TableName);
     const StageIdeaData::Param* card = table ? table->Find(board->PlayStageName) : nullptr;
@@ -113,15 +106,15 @@ void StageIdeaCard::Update() {
             SetAlpha(std::min(1.0f, clock_ / FadeSeconds));
             if (PlayerStartedDrawing()) PutAway();
             break;
-        case State::Leaving: {
-            const float from = alpha_;
-            SetAlpha(std::max(0.0f, from - eng::Time::DeltaTime() / FadeSeconds));
+        case State::Leaving:
+            SetAlpha(std::max(0.0f, alpha_ - eng::Time::DeltaTime() / FadeSeconds));
             if (alpha_ <= 0.0f) {
+                // The rings go with the card: nothing places them once it is hidden.
                 state_ = State::Hidden;
+                ClearRings();
                 if (_CardObj) _CardObj->SetActive(false);
             }
             break;
-        }
         case State::Hidden:
             break;
     }

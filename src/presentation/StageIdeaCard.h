@@ -70,6 +70,7 @@ private:
     enum class State { Hidden, Waiting, Shown, Leaving };
 
     void PutAway();
+    void ClearRings();
     void SetAlpha(float alpha);
     bool PlayerStartedDrawing() const;
     void PlaceRings();

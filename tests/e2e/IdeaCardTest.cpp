@@ -79,6 +79,7 @@ TEST_F(IdeaCardTest, TheCardExplainsTheNewIdeaUntilTheFirstLine) {
     TouchScreen(eng::TouchPhase::Ended, ScreenOf(from->Position()));
     Step(30);
     EXPECT_FALSE(CardOnScreen());
+    EXPECT_TRUE(card->_RingLayer->transform()->children().empty()) << "the rings go with the card";
 
     // A retry of the stage goes straight to drawing.
     Game()->Reset();
