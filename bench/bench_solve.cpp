@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "src/game/StageGenerator.h"
-#include "src/game/StageGrade.h"
-#include "src/game/StageSimulator.h"
-#include "src/game/StageSolver.h"
+#include "src/stagekit/StageGenerator.h"
+#include "src/stagekit/StageGrade.h"
+#include "src/stagekit/StageSimulator.h"
+#include "src/stagekit/StageSolver.h"
 #include "tests/support/StageFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "src/board/StageManager.h"
 #include "src/drawing/DrawArea.h"
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageSimulator.h"
 #include "src/presentation/CameraControl.h"
 
 namespace stagetool {

@@ -6,10 +6,10 @@
 #include "apps/stagetool/StageTool.h"
 #include "src/board/MapDataToJson.h"
 #include "src/board/StageManager.h"
-#include "src/board/StageValidator.h"
+#include "src/stagekit/StageValidator.h"
 #include "src/board/TileCatalogue.h"
-#include "src/game/StageGenerator.h"
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageGenerator.h"
+#include "src/stagekit/StageSimulator.h"
 
 namespace stagetool {
 

@@ -8,8 +8,8 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/storage/AssetPaths.h"
-#include "src/board/StageValidator.h"
-#include "src/debug/BoardContrast.h"
+#include "src/stagekit/StageValidator.h"
+#include "src/stagekit/BoardContrast.h"
 
 namespace stagetool {
 

@@ -5,8 +5,8 @@
 #include "apps/stagetool/StageTool.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AssetPaths.h"
-#include "src/board/StageValidator.h"
-#include "src/debug/BoardFraming.h"
+#include "src/stagekit/StageValidator.h"
+#include "src/stagekit/BoardFraming.h"
 
 namespace stagetool {
 

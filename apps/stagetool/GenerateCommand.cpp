@@ -6,7 +6,7 @@
 #include "apps/stagetool/StageTool.h"
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
-#include "src/game/StageGenerator.h"
+#include "src/stagekit/StageGenerator.h"
 
 namespace stagetool {
 

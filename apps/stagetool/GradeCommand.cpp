@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "src/board/StageDataConfig.h"
 #include "src/board/StageManager.h"
-#include "src/game/StageGrade.h"
-#include "src/board/StageValidator.h"
+#include "src/stagekit/StageGrade.h"
+#include "src/stagekit/StageValidator.h"
 
 namespace stagetool {
 

@@ -8,8 +8,8 @@
 #include "apps/stagetool/StageTool.h"
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
-#include "src/game/StageSimulator.h"
-#include "src/game/StageSolution.h"
+#include "src/stagekit/StageSimulator.h"
+#include "src/stagekit/StageSolution.h"
 
 namespace stagetool {
 

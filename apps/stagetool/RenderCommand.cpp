@@ -21,10 +21,10 @@
 #include "src/board/MapDataToJson.h"
 #include "src/board/StageDataConfigManager.h"
 #include "src/board/StageManager.h"
-#include "src/board/StageValidator.h"
+#include "src/stagekit/StageValidator.h"
 #include "src/common/ConstDefine.h"
 #include "src/common/GameLayers.h"
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageSimulator.h"
 
 namespace stagetool {
 

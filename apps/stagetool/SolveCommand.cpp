@@ -9,8 +9,8 @@
 #include "apps/stagetool/StageTool.h"
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
-#include "src/game/StageSolution.h"
-#include "src/game/StageSolver.h"
+#include "src/stagekit/StageSolution.h"
+#include "src/stagekit/StageSolver.h"
 
 namespace stagetool {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "apps/stagetool/StageTool.h"
-#include "src/board/StageValidator.h"
+#include "src/stagekit/StageValidator.h"
 
 namespace stagetool {
 

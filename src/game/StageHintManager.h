@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/core/Core.h"
-#include "src/game/StageSolution.h"
+#include "src/stagekit/StageSolution.h"
 
 namespace eng {
 class Button;

@@ -10,7 +10,7 @@
 #include "src/drawing/DrawAreaManager.h"
 #include "src/game/GameSceneManager.h"
 #include "src/game/StageHintManager.h"
-#include "src/game/StageSolution.h"
+#include "src/stagekit/StageSolution.h"
 #include "src/media/AudioManager.h"
 #include "src/presentation/CrashCaption.h"
 #include "src/shell/Window/PauseWindowBase.h"

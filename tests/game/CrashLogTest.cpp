@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/path/PathCart.h"
 #include "src/game/MainGameManager.h"
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageSimulator.h"
 #include "src/trains/RunTrainData.h"
 #include "src/trains/TrainManager.h"
 #include "tests/support/TempDir.h"

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/ResourceLoader.h"
-#include "src/game/StageSimulator.h"
-#include "src/game/StageSolution.h"
+#include "src/stagekit/StageSimulator.h"
+#include "src/stagekit/StageSolution.h"
 #include "tests/stagetool/StageToolKit.h"
 #include "tests/support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "src/board/StageManager.h"
 #include "src/game/MainGameManager.h"
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageSimulator.h"
 #include "src/trains/TrainManager.h"
 #include "tests/stagetool/StageToolKit.h"
 #include "tests/support/TempDir.h"

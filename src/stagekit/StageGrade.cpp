@@ -1,4 +1,4 @@
-#include "src/game/StageGrade.h"
+#include "src/stagekit/StageGrade.h"
 
 #include <algorithm>
 #include <cmath>

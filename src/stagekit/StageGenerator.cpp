@@ -1,4 +1,4 @@
-#include "src/game/StageGenerator.h"
+#include "src/stagekit/StageGenerator.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageSimulator.h"
 
 // A drawing that clears a stage, in the form the stage tool writes and reads:
 // {"stage": "Stage07", "lines": [[["Anchor_L0", "Anchor_T0"]], ...]}, one array of

@@ -1,4 +1,4 @@
-#include "src/debug/BoardContrast.h"
+#include "src/stagekit/BoardContrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "src/game/StageSolver.h"
+#include "src/stagekit/StageSolver.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "src/board/StageValidator.h"
+#include "src/stagekit/StageValidator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "src/board/MapDataJson.h"
-#include "src/game/StageGrade.h"
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageGrade.h"
+#include "src/stagekit/StageSimulator.h"
 
 // Drafts stage maps: every train gets a random route from a start to a goal over the
 // tile catalogue's straights, curves, crossings and large tiles (2 x 2 curves, 3 x 3

@@ -1,4 +1,4 @@
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageSimulator.h"
 
 #include <algorithm>
 #include <charconv>

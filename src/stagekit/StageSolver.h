@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/game/StageSimulator.h"
+#include "src/stagekit/StageSimulator.h"
 
 // Finds a drawing that clears a stage. The search follows each train over the board
 // and only decides a line where a route reaches an anchor that has none yet, trying

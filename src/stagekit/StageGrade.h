@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/game/StageSolver.h"
+#include "src/stagekit/StageSolver.h"
 
 // How hard a stage is, from what the solver saw when it tried every drawing. The score
 // adds up, rounded once at the end:

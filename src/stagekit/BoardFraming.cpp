@@ -1,4 +1,4 @@
-#include "src/debug/BoardFraming.h"
+#include "src/stagekit/BoardFraming.h"
 
 #include <algorithm>
 #include <array>

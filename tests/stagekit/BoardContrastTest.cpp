@@ -1,4 +1,4 @@
-#include "src/debug/BoardContrast.h"
+#include "src/stagekit/BoardContrast.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/game/StageSolution.h"
+#include "src/stagekit/StageSolution.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/ResourceLoader.h"
