@@ -5,19 +5,16 @@
 
 #include "engine/core/Random.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "src/board/StageDataConfig.h"
 #include "src/common/ConstDefine.h"
-#include "src/common/SceneObjectExtensions.h"
 #include "src/drawing/InputManager.h"
+#include "src/economy/CoinFlight.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/GameManager.h"
 #include "src/economy/ResultTables.h"
 #include "src/economy/ScratchContentData.h"
 #include "src/economy/ScratchItem.h"
 #include "src/media/AudioManager.h"
-#include "src/media/ParticleAttractor.h"
-#include "src/media/ParticleBase.h"
 #include "src/media/ParticleManager.h"
 #include "src/presentation/CameraControl.h"
 #include "src/services/AdManager.h"
@@ -75,13 +72,6 @@ int Digits(int value) {
 
 void SetNumber(const eng::Ref<DispNumberImage>& display, int value) {
     if (display) display->DispCountDown(value);
-}
-
-// Where the coin camera shows `object`, one screen-effect distance in front of it.
-eng::Vector3 SeenThrough(eng::GameObject* object, eng::Camera* camera) {
-    const eng::Vector3 world = SceneObjectExtensions::GetWorldPos(object, camera);
-    const eng::Vector2 screen = eng::RectTransformUtility::WorldToScreenPoint(camera, world);
-    return camera->ScreenToWorldPoint(eng::Vector3(screen, ParticleManager::cSCREEN_POZITION_Z));
 }
 
 }  // namespace
@@ -385,29 +375,15 @@ eng::Routine ResultManager::DispGameFinButton() {
 }
 
 eng::Routine ResultManager::GetCoinRoutine(eng::Ref<eng::GameObject> start, int coins) {
-    ParticleManager* particles = ParticleManager::Instance();
+    // The flight only shows a payment: every coin was stored when it was paid, and the
+    // counter may still lag behind the store (the field's coins fly last).
     eng::Camera* camera = CoinCamera.Get();
-    int index = -1;
-    if (particles && camera && start) {
-        index = particles->CreateParticleForUIPosition(Particle::COIN_GET, SeenThrough(start.Get(), camera),
-                                                       camera, kEffectOrder);
-    }
-    eng::Ref<eng::GameObject> effect;
-    if (index >= 0) {
-        if (ParticleBase* particle = particles->GetParticle(Particle::COIN_GET, index))
-            effect = particle->gameObject();
-    }
-    if (effect) {
-        if (auto* attractor = effect->GetComponentInChildren<ParticleAttractor>(); attractor && CoinEndNode)
-            attractor->transform()->SetPosition(SeenThrough(CoinEndNode.Get(), camera));
-        co_await eng::WaitSeconds{1.0f};
-    }
-    // The flight only shows a payment: every coin was stored when it was paid, and
-    // the counter may still lag behind the store (the field's coins fly last), so its
-    // target is never written back over the stored total.
-    if (_CounterAnimController)
-        _CounterAnimController->TargetParam(_CounterAnimController->TargetParam() + coins);
-    while (effect && effect->activeSelf()) co_await eng::NextFrame{};
+    eng::Ref<eng::GameObject> effect = CoinFlight::LaunchForUI(Particle::COIN_GET, start.Get(), camera);
+    std::optional<eng::Vector3> end;
+    if (CoinEndNode && camera) end = CoinFlight::SeenThrough(CoinEndNode.Get(), camera);
+    // A named routine: g++ 12 can destroy temporaries inside co_await twice.
+    eng::Routine land = CoinFlight::LandRoutine(effect, end, _CounterAnimController, coins);
+    co_await land;
 }
 
 void ResultManager::AutoAdvertisement() {

@@ -8,15 +8,14 @@
 #include "engine/core/Random.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "src/common/ConstDefine.h"
 #include "src/common/SceneObjectExtensions.h"
+#include "src/economy/CoinFlight.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScratchItem.h"
 #include "src/economy/SelectSkinData.h"
 #include "src/economy/SkinPanel.h"
 #include "src/media/AudioManager.h"
-#include "src/media/ParticleAttractor.h"
 #include "src/media/ParticleBase.h"
 #include "src/media/ParticleManager.h"
 #include "src/services/AdManager.h"
@@ -179,9 +178,20 @@ std::vector<int> ScratchManager::UnownedSkins() {
 void ScratchManager::SetReary() {
     m_bIsScratchReady = true;
     if (!m_soScratchContentData) return;
-    SetUnscratchedPanelsActive(true);
-    SetAllPanelsLock(false);
+    // A card reached without a ticket (the debug jump, --scene) is not scratched for
+    // free: it stays shut and offers the refill, as when the tickets run out.
+    const bool ticket = Tickets() > 0;
+    SetUnscratchedPanelsActive(ticket);
+    SetAllPanelsLock(!ticket);
     ExclusiveSetup();
+    if (!ticket && m_iScratchNum > 0 && !m_cADButtonRoutine) OfferRefill();
+}
+
+void ScratchManager::OfferRefill() {
+    SetUnscratchedPanelsActive(false);
+    if (m_cScratchItem) m_cScratchItem->gameObject()->SetActive(false);
+    m_cADButtonRoutine = StartRoutine(ShowADSButtonRoutine());
+    ExclusiveRecover(SysButtonTags());
 }
 
 void ScratchManager::OnAnimationEvent(const eng::AnimationEvent& event) {
@@ -285,8 +295,9 @@ void ScratchManager::RewardSetting(bool iconOnly, int panel, float chance) {
     }
     const float v = eng::Random::Range(0.0f, 1.0f) * 100.0f;
     const bool valid = panel >= 0 && panel < static_cast<int>(m_loScratchPanelList.size());
-    if (valid &&
-        ((!m_bIsGenerateSkin && v < chance) || (chance == 100.0f && v == 100.0f) || m_iScratchNum == 1)) {
+    // Once per card: neither a certain chance nor the last panel brings it a second time.
+    if (valid && !m_bIsGenerateSkin &&
+        (v < chance || (chance == 100.0f && v == 100.0f) || m_iScratchNum == 1)) {
         m_iPanelIconIndexs[static_cast<size_t>(panel)] = m_soScratchContentData->Rows().front().Item_No;
         if (ScratchPanel* target = m_loScratchPanelList[static_cast<size_t>(panel)].Get())
             target->Setup(icon);
@@ -344,29 +355,42 @@ void ScratchManager::OnPushScrapeScratch(const std::string& panelName) {
         eng::Log::Error("スクラッチパネルが見つかりません: " + panelName);
         return;
     }
+    if (Tickets() <= 0) {
+        // Panels are shut without a ticket; a press that gets through reveals nothing.
+        eng::Log::Warning("スクラッチ券がありません: " + panelName);
+        SetUnscratchedPanelsActive(false);
+        SetAllPanelsLock(true);
+        return;
+    }
     LotteryReward(p);
     ExclusiveLock(PanelTags());
     SetAllPanelsLock(true);
 
+    // The prize is the player's the moment it shows: stored with the ticket it took in
+    // one flush, so leaving at once or a kill loses neither. The animations follow.
     const int item = m_iPanelIconIndexs[static_cast<size_t>(p)];
-    if (item == ScratchContentData::kGrandPrizeItemNo) {
-        m_cEventRoutines[static_cast<size_t>(p)] =
-            StartRoutine(m_selectSprite ? EventGetSkinRoutine(p) : EventGetCoinRoutine(p));
-    } else if (const ScratchContentData::Param* row = m_soScratchContentData->GetParamByItemNo(item);
-               row && row->Item_Type == ScratchContentData::kTypeCoin) {
+    const bool skin = item == ScratchContentData::kGrandPrizeItemNo && m_selectSprite;
+    const ScratchContentData::Param* row = m_soScratchContentData->GetParamByItemNo(item);
+    const bool coins = !skin && row && row->Item_Type == ScratchContentData::kTypeCoin;
+    if (skin) {
+        eng::PlayerPrefs::SetInt(std::to_string(m_selectSkinIndex),
+                                 static_cast<int>(SkinPanel::STATUS::Open));
+    } else if (coins) {
+        m_iTotalCoin += row->AddParam;
+        eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, m_iTotalCoin);
+    }
+    m_iScratchNum -= 1;
+    SetTickets(Tickets() - 1);
+    eng::PlayerPrefs::Save();
+    if (m_cScratchItem) m_cScratchItem->DecreaseItems();
+    if (skin) {
+        m_cEventRoutines[static_cast<size_t>(p)] = StartRoutine(EventGetSkinRoutine(p));
+    } else if (coins) {
         m_cEventRoutines[static_cast<size_t>(p)] = StartRoutine(EventGetCoinRoutine(p));
     }
 
-    if (Tickets() > 0) {
-        m_iScratchNum -= 1;
-        SetTickets(Tickets() - 1);
-        if (m_cScratchItem) m_cScratchItem->DecreaseItems();
-    }
     if (Tickets() <= 0 && m_iScratchNum > 0) {
-        SetUnscratchedPanelsActive(false);
-        if (m_cScratchItem) m_cScratchItem->gameObject()->SetActive(false);
-        m_cADButtonRoutine = StartRoutine(ShowADSButtonRoutine());
-        ExclusiveRecover(SysButtonTags());
+        OfferRefill();
         return;
     }
     if (Tickets() > 0 && m_iScratchNum > 0) {
@@ -383,14 +407,10 @@ void ScratchManager::OnPushScrapeScratch(const std::string& panelName) {
 }
 
 eng::Vector3 ScratchManager::SeenThroughMainCamera(eng::GameObject* node) const {
-    eng::Camera* camera = m_cMainCamera ? m_cMainCamera.Get() : eng::Camera::main();
-    if (!node) return eng::Vector3(0, 0, 0);
-    if (!camera) return node->transform()->position();
-    const eng::Vector3 world = SceneObjectExtensions::GetWorldPos(node, camera);
-    const eng::Vector2 screen = eng::RectTransformUtility::WorldToScreenPoint(camera, world);
-    return camera->ScreenToWorldPoint(eng::Vector3(screen, ParticleManager::cSCREEN_POZITION_Z));
+    return CoinFlight::SeenThrough(node, m_cMainCamera ? m_cMainCamera.Get() : eng::Camera::main());
 }
 
+// The coins were paid when the panel showed them; this only flies them to the counter.
 eng::Routine ScratchManager::EventGetCoinRoutine(int panel) {
     const size_t p = static_cast<size_t>(panel);
     const ScratchContentData::Param* row =
@@ -400,10 +420,6 @@ eng::Routine ScratchManager::EventGetCoinRoutine(int panel) {
         m_cEventRoutines[p] = {};
         co_return;
     }
-    m_iTotalCoin += row->AddParam;
-    eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, m_iTotalCoin);
-    eng::PlayerPrefs::Save();
-
     ParticleManager* particles = ParticleManager::Instance();
     eng::GameObject* anchor = p < m_loPanelParticleList.size() ? m_loPanelParticleList[p].Get() : nullptr;
     const int index = particles && anchor ? particles->CreateParticle(Particle::COIN_GET_SCRATCH, nullptr,
@@ -411,25 +427,19 @@ eng::Routine ScratchManager::EventGetCoinRoutine(int panel) {
                                                                       kEffectOrder, "Particle2D")
                                           : -1;
     ParticleBase* effect = index >= 0 ? particles->GetParticle(Particle::COIN_GET_SCRATCH, index) : nullptr;
-    if (!effect) {
-        // The coins are stored; the counter still shows them, only without the flight.
-        if (m_cCoinCounter) m_cCoinCounter->TargetParam(m_cCoinCounter->TargetParam() + row->AddParam);
-        m_cEventRoutines[p] = {};
-        co_return;
-    }
-    m_iParticleIndexs[p] = index;
-    if (auto* attractor = effect->gameObject()->GetComponentInChildren<ParticleAttractor>(true);
-        attractor && m_oCoinPerticleNode) {
-        attractor->transform()->SetPosition(SeenThroughMainCamera(m_oCoinPerticleNode.Get()));
-    }
-    eng::Ref<eng::GameObject> object(effect->gameObject());
-    co_await eng::WaitSeconds{kCoinFlightTime};
-    if (m_cCoinCounter) m_cCoinCounter->TargetParam(m_cCoinCounter->TargetParam() + row->AddParam);
-    while (object && object->activeSelf()) co_await eng::NextFrame{};
+    if (effect) m_iParticleIndexs[p] = index;
+    std::optional<eng::Vector3> end;
+    if (m_oCoinPerticleNode) end = SeenThroughMainCamera(m_oCoinPerticleNode.Get());
+    // A named routine: g++ 12 can destroy temporaries inside co_await twice.
+    eng::Routine land =
+        CoinFlight::LandRoutine(effect ? eng::Ref<eng::GameObject>(effect->gameObject()) : nullptr, end,
+                                m_cCoinCounter, row->AddParam);
+    co_await land;
     m_iParticleIndexs[p] = -1;
     m_cEventRoutines[p] = {};
 }
 
+// The skin was made the player's when the panel showed it; this only celebrates it.
 eng::Routine ScratchManager::EventGetSkinRoutine(int panel) {
     co_await eng::WaitSeconds{kEventDelay};
     Show(m_oRewardGetIcon, true);
@@ -442,9 +452,6 @@ eng::Routine ScratchManager::EventGetSkinRoutine(int panel) {
     } else {
         eng::Log::Error("WindowSystemがありません。スキン獲得の画面を出せません");
     }
-    eng::PlayerPrefs::SetInt(std::to_string(m_selectSkinIndex), static_cast<int>(SkinPanel::STATUS::Open));
-    // Flushed at once: a won skin must survive the game being killed before it is left.
-    eng::PlayerPrefs::Save();
     m_cEventRoutines[static_cast<size_t>(panel)] = {};
 }
 
@@ -575,6 +582,8 @@ void ScratchManager::CloseVideoReward() {
         if (m_cScratchItem) m_cScratchItem->gameObject()->SetActive(true);
         PlayItemGetAni();
         SetTickets(_SCRATCH_ITEM_NUM);
+        // Flushed at once: a kill before the next scratch must not lose the refill.
+        eng::PlayerPrefs::Save();
         if (m_cScratchItem) m_cScratchItem->SetScratchItems();
         SetUnscratchedPanelsActive(true);
         SetAllPanelsLock(false);

@@ -35,7 +35,6 @@ public:
     static constexpr int _SCRATCH_PANEL_NUM = 9;
     static constexpr float _DELAY_TIME_NOTHANKS = 1.5f;
     static constexpr float kEventDelay = 0.5f;
-    static constexpr float kCoinFlightTime = 1.0f;
     static constexpr int kEffectOrder = 300;
     static constexpr std::string_view _TAG_PANELS = "Panels";
     static constexpr std::string_view _TAG_SYSBUTTON = "SysButton";
@@ -163,6 +162,8 @@ private:
     // The rewarded ad could not be had: the buttons come back and No Thanks stays.
     void RestoreAfterAdFailure(const std::string& why);
     void ShowNoThanks();
+    // The tickets are out with panels left: the card shuts and the refill ad is offered.
+    void OfferRefill();
     void GreyItemButton();
     void ShowConnectionError();
     void LeaveToTitle();

@@ -8,9 +8,8 @@
 #include "engine/anim/AnimHash.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "src/common/ConstDefine.h"
-#include "src/common/SceneObjectExtensions.h"
+#include "src/economy/CoinFlight.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/PriceData.h"
 #include "src/economy/ScrollRectControl.h"
@@ -18,8 +17,6 @@
 #include "src/economy/SkinPanel.h"
 #include "src/game/MainGameManager.h"
 #include "src/media/AudioManager.h"
-#include "src/media/ParticleAttractor.h"
-#include "src/media/ParticleBase.h"
 #include "src/media/ParticleManager.h"
 #include "src/services/AdManager.h"
 #include "src/shell/DispNumberImage.h"
@@ -54,13 +51,6 @@ void SetNumber(const eng::Ref<DispNumberImage>& display, int number) {
 
 void Show(const eng::Ref<DispNumberImage>& display, bool show) {
     if (DispNumberImage* d = display.Get()) d->gameObject()->SetActive(show);
-}
-
-// Where the particle camera sees a UI element, one effect distance in front of it.
-eng::Vector3 SeenThrough(eng::GameObject* object, eng::Camera* camera) {
-    const eng::Vector3 world = SceneObjectExtensions::GetWorldPos(object, camera);
-    const eng::Vector2 screen = eng::RectTransformUtility::WorldToScreenPoint(camera, world);
-    return camera->ScreenToWorldPoint(eng::Vector3(screen, ParticleManager::cSCREEN_POZITION_Z));
 }
 
 void LoadTitleScene() { eng::Engine::Current().LoadScene("TitleScene"); }
@@ -518,23 +508,14 @@ eng::Routine SkinSelectManager::GetCoinRoutine() {
     SetActiveStatusCoinButton(false);
     SetActiveStatusSkinButton(false);
 
-    ParticleManager* particles = ParticleManager::Instance();
     eng::Camera* camera = ParticleCamera.Get();
-    eng::Ref<eng::GameObject> effect;
-    if (particles && camera && CoinStartNode) {
-        const int index = particles->CreateParticleForUIPosition(
-            Particle::COIN_GET, SeenThrough(CoinStartNode.Get(), camera), camera, kEffectOrder);
-        if (ParticleBase* particle = index >= 0 ? particles->GetParticle(Particle::COIN_GET, index) : nullptr)
-            effect = eng::Ref<eng::GameObject>(particle->gameObject());
-    }
-    if (effect) {
-        if (auto* attractor = effect->GetComponentInChildren<ParticleAttractor>(); attractor && CoinEndNode)
-            attractor->transform()->SetPosition(SeenThrough(CoinEndNode.Get(), camera));
-        co_await eng::WaitSeconds{1.0f};
-        if (CounterAnimController* counter = _CounterAnimController.Get())
-            counter->TargetParam(counter->TargetParam() + coins);
-        while (effect && effect->activeSelf()) co_await eng::NextFrame{};
-    }
+    eng::Ref<eng::GameObject> effect =
+        CoinFlight::LaunchForUI(Particle::COIN_GET, CoinStartNode.Get(), camera);
+    std::optional<eng::Vector3> end;
+    if (CoinEndNode && camera) end = CoinFlight::SeenThrough(CoinEndNode.Get(), camera);
+    // A named routine: g++ 12 can destroy temporaries inside co_await twice.
+    eng::Routine land = CoinFlight::LandRoutine(effect, end, _CounterAnimController, coins);
+    co_await land;
     ShowTouchBlock(false);
     SetActiveStatusCoinButton(IsRewardLoaded());
     SetActiveStatusSkinButton(true);

@@ -231,18 +231,35 @@ TEST_F(ScratchSceneTest, TheThirdScratchLeavesSixPanelsAndOffersTheAdThenNoThank
     EXPECT_FALSE(Panel(1)->button()->IsInteractable()) << "no ticket: the panels stay shut";
 }
 
-TEST_F(ScratchSceneTest, TheFirstPanelNeverHoldsTheGrandPrizeEvenAtCertainty) {
+// At certainty the second panel takes it; neither the certain chance nor the last
+// panel brings it again, so the odds window's "9th: 100% if not won before" holds.
+TEST_F(ScratchSceneTest, TheGrandPrizeComesOncePerCardEvenAtCertainty) {
+    OwnSkinsExcept({});
     Boot(3, [](ScratchManager& m) {
         m.m_fLowProbability = 100;
         m.m_fHighProbability = 100;
     });
     Scratch(3);
-    EXPECT_NE(Manager()->PanelIconIndexs()[3], 1);
+    EXPECT_NE(Manager()->PanelIconIndexs()[3], 1) << "never under the first panel";
     EXPECT_FALSE(Manager()->IsGenerateSkin());
     Scratch(5);
     EXPECT_EQ(Manager()->PanelIconIndexs()[5], 1);
-    Scratch(7);
+    for (int i = 0; i < ScratchManager::_SCRATCH_PANEL_NUM; ++i) {
+        if (Panel(i)->IsPush()) continue;
+        if (eng::PlayerPrefs::GetInt("SCRATCH_ITEM") == 0) WatchAd();
+        Scratch(i);
+        Step(2);
+    }
     EXPECT_EQ(CountItem(1), 1) << "the grand prize comes once per card";
+    Step(150);
+    int paid = 0;
+    const ScratchContentData* table = ScratchContentData::GetInstance("ScratchContentData");
+    for (const int item : Manager()->PanelIconIndexs()) {
+        const auto* row = table->GetParamByItemNo(item);
+        if (row && row->Item_Type == 0) paid += row->AddParam;
+    }
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 100 + paid);
+    EXPECT_LT(paid, 1000) << "500 paid twice";
 }
 
 // With no chance at all the grand prize still waits under the last panel; the row of
@@ -296,11 +313,10 @@ TEST_F(ScratchSceneTest, AWonSkinIsOwnedAndFlushedAtOnceAndNotDrawnAgain) {
     Scratch(2);
     Step(60);
     Scratch(6);
-    EXPECT_TRUE(store->HasUnsavedChanges()) << "the ticket just used is not flushed yet";
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("7"), 0);
-    Step(31);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("7"), 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("7"), 1) << "owned the moment the panel shows it";
     EXPECT_FALSE(store->HasUnsavedChanges()) << "a won skin must not wait for the lottery to be left";
+    EXPECT_FALSE(Manager()->m_oRewardGetIcon->activeSelf()) << "the celebration comes after the panel";
+    Step(31);
     EXPECT_TRUE(Manager()->m_oRewardGetIcon->activeSelf());
     Window::WindowBase* window = Window::WindowSystem::Instance()->GetCurrentTopWindow();
     ASSERT_NE(window, nullptr);
@@ -313,6 +329,99 @@ TEST_F(ScratchSceneTest, AWonSkinIsOwnedAndFlushedAtOnceAndNotDrawnAgain) {
     Step(3);
     EXPECT_EQ(Manager()->SelectSprite(), nullptr);
     EXPECT_EQ(Manager()->SelectSkinIndex(), 0);
+}
+
+// The grand prize under the ninth panel, and NEXT pressed the moment it shows: the skin
+// is owned or the coins are paid all the same.
+class LastPanelPrizeTest : public ScratchSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LastPanelPrizeTest, IsKeptWhenNextIsPressedAtOnce) {
+    const bool skin = GetParam();
+    OwnSkinsExcept(skin ? std::vector<int>{7} : std::vector<int>{});
+    const ScratchContentData table = MakeTable({Row(1, 0, 500, 1, 0), Row(2, 1, 10, 8, 1.0)});
+    Boot(3, [&table](ScratchManager& m) {
+        m.SetContent(&table);
+        m.m_fLowProbability = 0;
+        m.m_fHighProbability = 0;
+    });
+    for (int i = 0; i < 8; ++i) {
+        if (eng::PlayerPrefs::GetInt("SCRATCH_ITEM") == 0) WatchAd();
+        Scratch(i);
+        Step(2);
+    }
+    Scratch(8);
+    ASSERT_EQ(Manager()->PanelIconIndexs()[8], 1);
+    ASSERT_TRUE(Manager()->m_oNextButton->activeSelf());
+    EXPECT_FALSE(store->HasUnsavedChanges()) << "on the disk before NEXT";
+    Manager()->OnPushNextButton();
+    Step(3);
+    EXPECT_EQ(Manager(), nullptr) << "left for the title";
+    if (skin) {
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("7"), 1);
+    }
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), skin ? 100 : 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinOrCoins, LastPanelPrizeTest, ::testing::Bool());
+
+// Through the debug jump or --scene the card can be reached with no ticket: it stays
+// shut, a press reveals nothing, and the refill is offered as when tickets run out.
+TEST_F(ScratchSceneTest, ACardWithoutATicketCannotBeScratched) {
+    Boot(0);
+    for (int i = 0; i < 9; ++i) EXPECT_FALSE(Panel(i)->button()->IsInteractable()) << i;
+    Tap(Panel(4)->button());
+    Step(60);
+    EXPECT_FALSE(Panel(4)->IsPush());
+    EXPECT_EQ(Manager()->PanelIconIndexs()[4], -1);
+    EXPECT_EQ(Manager()->ScratchNum(), 9);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 100);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 0);
+    for (int i = 0; i < 9; ++i) EXPECT_FALSE(Panel(i)->button()->IsInteractable()) << "after the press " << i;
+
+    EXPECT_GE(FramesUntilShown("NoThanksButton"), 0) << "the way out";
+    WatchAd();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 3);
+    Scratch(4);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 2);
+}
+
+// What reaches the disk, commit by commit: each scratch writes the ticket it spent
+// together with its prize, at once; a refill writes its tickets at once.
+TEST_F(ScratchSceneTest, EachScratchFlushesItsTicketWithItsPrizeInOneWrite) {
+    struct Commit {
+        int tickets;
+        int coins;
+    };
+    std::vector<Commit> commits;
+    const ScratchContentData table =
+        MakeTable({Row(1, 0, 500, 1, 0), Row(2, 1, 10, 8, 0.5), Row(3, 0, 20, 8, 0.5)});
+    Boot(3, [&](ScratchManager& m) {
+        m.SetContent(&table);
+        m.m_fLowProbability = 0;
+        m.m_fHighProbability = 0;
+        store->SetSavedListener([&commits] {
+            commits.push_back(
+                {eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), eng::PlayerPrefs::GetInt("TOTAL_COIN")});
+        });
+    });
+    commits.clear();
+    int coins = 100;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Scratch(i);
+        const int item = Manager()->PanelIconIndexs()[static_cast<size_t>(i)];
+        if (item == 3) coins += 20;
+        ASSERT_EQ(commits.size(), static_cast<size_t>(i + 1)) << "one write per scratch";
+        EXPECT_EQ(commits.back().tickets, 2 - i);
+        EXPECT_EQ(commits.back().coins, coins) << "item " << item;
+        Step(120);
+        EXPECT_EQ(commits.size(), static_cast<size_t>(i + 1)) << "the coin flight writes nothing more";
+    }
+    WatchAd();
+    ASSERT_EQ(commits.size(), 4u);
+    EXPECT_EQ(commits.back().tickets, 3) << "the refill is on the disk at once";
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    store->SetSavedListener({});
 }
 
 TEST_F(ScratchSceneTest, LeavingWithTicketsLeftStoresNoneAndGoesToTheTitle) {

@@ -336,6 +336,21 @@ TEST_F(SkinShopTest, AWatchedAdPaysTheShownPriceOnceAndTheSkinButtonComesOn) {
     EXPECT_FALSE(Blocked());
 }
 
+// No particle manager here, so no coin effect to fly: the counter must not fall
+// behind the store for want of one.
+TEST_F(SkinShopTest, WithNoCoinEffectFreeTheCounterStillTakesTheAdsCoins) {
+    Own(1, 1, 30);
+    sdk->SetReady(AdFormat::Rewarded, true);
+    Open();
+    ASSERT_EQ(shop->_CounterAnimController->TargetParam(), 30);
+    shop->OnPushGetCoin();
+    WatchRewarded(true);
+    Step(120);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 30 + Price(14));
+    EXPECT_EQ(shop->_CounterAnimController->TargetParam(), 30 + Price(14));
+    EXPECT_FALSE(Blocked());
+}
+
 TEST_F(SkinShopTest, AnAdThatFailsFreesTheScreenAndPaysNothing) {
     for (const AdEventKind failure : {AdEventKind::FailedToDisplay, AdEventKind::LoadFailed}) {
         SCOPED_TRACE(static_cast<int>(failure));
