@@ -603,6 +603,11 @@ void ScratchManager::PlayItemGetAni() {
 }
 
 eng::Routine ScratchManager::WaitBtnAnims(eng::Ref<eng::Animator> animator) {
+    // Without the state the wait would never end; the button keeps its own controller.
+    if (animator && !animator->HasState(0, eng::Animator::StringToHash("Wait"))) {
+        eng::Log::Warning("ScratchManager: no animation state Wait on " + animator->gameObject()->name());
+        co_return;
+    }
     while (animator && !animator->GetCurrentAnimatorStateInfo(0).IsName("Wait")) co_await eng::NextFrame{};
     if (animator) animator->SetRuntimeAnimatorController(m_oAniCtrlBaseBtn);
 }

@@ -1,5 +1,7 @@
 #include "src/shell/GlobalFunctionManager.h"
 
+#include <algorithm>
+
 #include "engine/platform/Application.h"
 #include "engine/storage/ResourceLoader.h"
 #include "src/economy/SaveDataSetup.h"
@@ -49,10 +51,35 @@ bool GlobalFunctionManager::IsEndAnim(const eng::Animator* animator, std::string
 
 eng::Routine GlobalFunctionManager::WaitEndAnimRoutine(eng::Ref<eng::Animator> animator, std::string animName,
                                                        std::function<void()> EndFunc) {
+    // What the wait guards (a button lock, a touch blocker) must never be held for good:
+    // a state that is not there is not waited for, and one that never comes or never
+    // ends is given up once it has had its own length and a margin.
+    const std::shared_ptr<const eng::AnimatorController> controller =
+        animator ? animator->runtimeAnimatorController() : nullptr;
+    const int index =
+        controller && !controller->layers().empty() ? controller->layers().front().FindState(animName) : -1;
+    if (index < 0) {
+        eng::Log::Warning(
+            "アニメーション待ち: " + animName + " がありません" +
+            (animator ? std::string(" (") + animator->gameObject()->name() + ")" : std::string()));
+        if (EndFunc) EndFunc();
+        co_return;
+    }
+    const eng::AnimState& state = controller->layers().front().states[static_cast<size_t>(index)];
+    const bool unscaled = animator->updateMode() == eng::AnimatorUpdateMode::UnscaledTime;
+    const auto now = [unscaled] {
+        return unscaled ? eng::Time::UnscaledTime() : eng::Time::TimeSinceStart();
+    };
+    const double limit = now() + state.length / std::max(state.speed * animator->speed(), kSlowestAnimSpeed) +
+                         kAnimWaitMarginSeconds;
     bool over = false;
     while (!over) {
-        const eng::AnimatorStateInfo snapshot =
-            animator ? animator->GetCurrentAnimatorStateInfo(0) : eng::AnimatorStateInfo{};
+        if (!animator || now() > limit) {
+            eng::Log::Warning("アニメーション待ち: " + animName + " が終わりません。待つのをやめます");
+            if (EndFunc) EndFunc();
+            break;
+        }
+        const eng::AnimatorStateInfo snapshot = animator->GetCurrentAnimatorStateInfo(0);
         if (snapshot.IsName(animName)) {
             co_await eng::NextFrame{};
             // Deliberately the snapshot from before the wait.

@@ -13,6 +13,11 @@
 class GlobalFunctionManager : public eng::Component {
 public:
     static constexpr int TargetFrameRate = 60;
+    // Room an animation wait leaves beyond the state's own length: a state is entered a
+    // frame or two after the wait starts, and transitions may come first.
+    static constexpr double kAnimWaitMarginSeconds = 3.0;
+    // A state slowed below this counts as running at it when the wait is bounded.
+    static constexpr float kSlowestAnimSpeed = 0.1f;
     // {"ForceOffline": true} makes every connectivity check fail (absent: false).
     static constexpr std::string_view NETWORK_SETTINGS = "Settings/Network";
 
@@ -31,7 +36,9 @@ public:
     // True when layer 0 stands in `animName` at normalised time 1 or later.
     static bool IsEndAnim(const eng::Animator* animator, std::string_view animName);
     // Ends once `animName` has played to its end (the test reads the state as it was
-    // before each wait). Never ends when the state is never entered.
+    // before each wait). Ends at once, with a warning, when the animator or the state is
+    // missing, and gives up with a warning when the state has not played to its end
+    // within its length (at the slowest counted speed) and kAnimWaitMarginSeconds.
     static eng::Routine WaitEndAnimRoutine(eng::Ref<eng::Animator> animator, std::string animName,
                                            std::function<void()> EndFunc = {});
     // Ends once the animator has left `animName`.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/input/Input.h"
 #include "engine/sdk/AdSettings.h"
 #include "engine/sdk/ScriptedAdSdk.h"
@@ -552,6 +554,33 @@ TEST_F(ResultTest, ABrokenPrizeTableKeepsTheLotteryOff) {
     EXPECT_FALSE(scratchShown);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "allow 3 panels"));
     ScratchContentData::ResetForTests();
+}
+
+// A surprise box whose animations lack "SurpriseOut": declining the multiplier puts
+// the box away and must still unlock the buttons and lead on to NEXT.
+TEST_F(ResultTest, AMissingBoxAnimationDoesNotHoldTheButtonLock) {
+    std::string error;
+    auto controller = eng::AnimatorController::ParseText(
+        R"({"layers":[{"name":"Base Layer","defaultState":"Wait","states":[{"name":"Wait","length":1,"loop":true},)"
+        R"({"name":"SurpriseTapWait","length":1.2,"loop":true}],"transitions":[]}]})",
+        "NoSurpriseOut", error);
+    ASSERT_TRUE(controller) << error;
+    result->_SurpriseAnimator = result->SurpriseObj->AddComponent<eng::Animator>();
+    result->_SurpriseAnimator->SetRuntimeAnimatorController(controller);
+    result->_ButtonManager = result->gameObject()->AddComponent<ButtonManager>();
+    sdk->SetReady(AdFormat::Rewarded, true);
+    result->SurpriseProbability = 100;
+    eng::GameObject* next = eng::GameObject::Create("Next");
+    next->SetActive(false);
+    result->NextButtonArray = {eng::Ref<eng::GameObject>(next)};
+    Start(Outcome::eWIN, 2);
+    ASSERT_TRUE(result->IsSurprise);
+    Step(200);
+    result->OnButtonGameClearNoThanks();
+    Step(200);
+    EXPECT_FALSE(result->_ButtonManager->getButtonLockFlag_());
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "SurpriseOut"));
 }
 
 // A box table whose every draw is row 0, the ticket.

@@ -85,6 +85,26 @@ TEST_F(GlobalFunctionTest, WaitEndsOnlyAfterTheNamedStateHasPlayedThrough) {
     EXPECT_GT(endFrame, callbackFrame);
 }
 
+// Whatever waits (a button lock, a touch blocker) is never held for good.
+TEST_F(GlobalFunctionTest, AWaitOnAMissingOrNeverPlayedStateGivesUpWithAWarning) {
+    const int64_t start = eng::Time::FrameCount();
+    host->StartRoutine(Watch("SurpriseOut", false));
+    EXPECT_EQ(endFrame, start) << "no such state: nothing to wait for";
+    EXPECT_EQ(callbackFrame, start);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "SurpriseOut"));
+
+    // "Long" exists but is never played: its half second and the margin, then no more.
+    callbackFrame = endFrame = -1;
+    host->StartRoutine(Watch("Long", false));
+    const int limit = static_cast<int>((0.5 + GlobalFunctionManager::kAnimWaitMarginSeconds) * 60);
+    Step(limit - 5);
+    EXPECT_EQ(endFrame, -1);
+    Step(10);
+    EXPECT_GT(endFrame, 0);
+    EXPECT_GT(callbackFrame, 0);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Long"));
+}
+
 TEST_F(GlobalFunctionTest, ChangeCheckEndsOnceTheAnimatorHasLeftTheState) {
     animator->Play("Other");
     Step(2);
