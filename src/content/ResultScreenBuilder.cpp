@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int kPaidCoinDigits = 5;
+
 using namespace UiKit;
 using eng::Vector2;
 using eng::Vector3;
@@ -68,14 +70,15 @@ eng::Text* Header(eng::Transform* panel, const std::string& text, Vector4 ribbon
 
 // The coins of the clear: a coin and the number, the flight starting left of it.
 void BuildCoinRow(eng::Transform* panel, ResultManager* result) {
-    eng::Image* row = Panel("CoinRow", panel, "panel_dark", Vector2(420, 140));
+    // Wide enough for five digits: a hundred coins collected times ten can be paid.
+    eng::Image* row = Panel("CoinRow", panel, "panel_dark", Vector2(500, 140));
     Place(row, {0.5f, 1}, {0.5f, 0.5f}, {0, -620});
     // The coin leads the number and both stay centred whatever its length.
     eng::GameObject* number = eng::UiBuilder::CreateElement("CoinImage", row->transform(), Vector2(10, 10));
     Place(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 0});
-    DispNumberImage* digits =
-        DigitRow("CoinNumber", row->transform(), 3, Vector2(66, 100), eng::TextAnchor::MiddleCenter);
-    eng::RectTransform::Of(digits->gameObject())->SetSizeDelta(Vector2(400, 120));
+    DispNumberImage* digits = DigitRow("CoinNumber", row->transform(), kPaidCoinDigits, Vector2(66, 100),
+                                       eng::TextAnchor::MiddleCenter);
+    eng::RectTransform::Of(digits->gameObject())->SetSizeDelta(Vector2(480, 120));
     digits->GetComponent<eng::HorizontalLayoutGroup>()->SetSpacing(6);
     eng::Image* coin =
         Picture("CoinIcon", digits->transform(), Sprite("Image/Icons/coin"), Vector2(100, 100));

@@ -4,15 +4,22 @@
 
 void DispNumberImage::Awake() { Digit = static_cast<int>(DispNumObjList.size()); }
 
+int DispNumberImage::Largest(int digits) {
+    int largest = 0;
+    for (int p = 0; p < std::min(digits, 9); ++p) largest = largest * 10 + 9;
+    return largest;
+}
+
 void DispNumberImage::DispCountDown(int Count) {
-    int value = Count < 1 ? 0 : (Count > 999 ? 999 : Count);
     // A list longer than it was at creation is not shown beyond its first Digit images.
     const int digits = std::min<int>(Digit, static_cast<int>(DispNumObjList.size()));
+    const int largest = Largest(digits);
+    int value = Count < 1 ? 0 : std::min(Count, largest);
     int power = 1;
     for (int p = 1; p < digits; ++p) {
-        power = std::min(power * 10, 10000);  // beyond 999 every higher digit hides
+        power = p < 10 ? power * 10 : power;  // past nine digits every higher one stays hidden
         if (eng::Image* image = DispNumObjList[static_cast<size_t>(p)].Get())
-            image->gameObject()->SetActive(value >= power);
+            image->gameObject()->SetActive(p < 10 && value >= power);
     }
     for (int p = 0; p < digits; ++p) {
         const int digit = value % 10;

@@ -7,7 +7,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 
-// A number from 0 to 999 shown with one image per digit, without leading zeros.
+// A number shown with one image per digit, without leading zeros: up to 999 with
+// three images, up to 99999 with five.
 class DispNumberImage : public eng::Component {
 public:
     // Ones digit first.
@@ -17,6 +18,9 @@ public:
     int Digit = 0;
 
     void Awake() override;
-    // Below 1 shows 0, above 999 shows 999.
+    // Below 1 shows 0; a number longer than the images shows as all nines (999 with
+    // three images).
     void DispCountDown(int Count);
+    // The largest number `digits` images show (at most nine digits are counted).
+    static int Largest(int digits);
 };

@@ -583,6 +583,29 @@ TEST_F(ResultTest, AMissingBoxAnimationDoesNotHoldTheButtonLock) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "SurpriseOut"));
 }
 
+// The paid coins show as they are, past 999 (a hundred coins times ten can be paid).
+TEST_F(ResultTest, ThePaidCoinsShowTheRealNumberAboveNineHundredAndNinetyNine) {
+    auto* display = eng::GameObject::Create("Paid")->AddComponent<DispNumberImage>();
+    for (int d = 0; d < 10; ++d) display->SpriteArray.push_back(std::make_shared<eng::Sprite>());
+    for (int p = 0; p < 5; ++p)
+        display->DispNumObjList.emplace_back(
+            eng::GameObject::Create("Digit", display->transform())->AddComponent<eng::Image>());
+    display->Digit = 5;
+    result->_DispCoinNumberImage = display;
+    eng::PlayerPrefs::SetInt("TOTAL_COIN", 100);
+    sdk->SetReady(AdFormat::Rewarded, true);
+    Start(Outcome::eWIN, 100);
+    EXPECT_EQ(Shown(display), 100);
+    result->MultipleNum = 10;
+    Step(200);
+    result->OnButtonReward();
+    WatchRewarded(true);
+    Step(200);
+    EXPECT_EQ(result->GetCoin, 1000);
+    EXPECT_EQ(Shown(display), 1000);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 1100);
+}
+
 // A box table whose every draw is row 0, the ticket.
 class SurpriseTest : public ResultTest {
 protected:
