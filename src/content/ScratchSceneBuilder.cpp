@@ -269,6 +269,18 @@ ScratchSceneBuilder::Objects ScratchSceneBuilder::Build() {
     }
     manager->m_oScratchParent = panels;
     manager->m_oPanelPerticleNodes = particleNodes;
+    // What to do, across the middle row until the first scratch; touches pass through.
+    eng::Image* howTo = Panel("HowTo", card->transform(), "panel_dark", Vector2(570, 84), 36);
+    howTo->SetColor(Vector4(1, 1, 1, 0.92f));
+    Place(howTo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    // One line: too short a box for two, so best fit shrinks a long text instead of wrapping.
+    eng::Text* howToText = Label("Text", howTo->transform(), "", 36, Vector2(540, 46));
+    howToText->SetResizeTextForBestFit(true);
+    howToText->SetResizeTextMinSize(24);
+    howToText->SetResizeTextMaxSize(36);
+    howTo->gameObject()->SetActive(false);
+    manager->m_oHowToObj = howTo->gameObject();
+    manager->m_cHowToText = howToText;
     out.oddsButton = SquareButton("OddsButton", card->transform(), "button_square_blue", "", 96);
     Place(out.oddsButton, {1, 1}, {0.5f, 0.5f}, {-20, 20});
     Label("Mark", out.oddsButton->transform(), "i", 60, Vector2(90, 90))->rectTransform()->StretchToParent();

@@ -185,13 +185,20 @@ void ScratchManager::SetReary() {
     SetAllPanelsLock(!ticket);
     ExclusiveSetup();
     if (!ticket && m_iScratchNum > 0 && !m_cADButtonRoutine) OfferRefill();
+    ShowHowTo();
 }
 
 void ScratchManager::OfferRefill() {
+    // The empty ticket holder stays in view: it is what the refill fills.
     SetUnscratchedPanelsActive(false);
-    if (m_cScratchItem) m_cScratchItem->gameObject()->SetActive(false);
     m_cADButtonRoutine = StartRoutine(ShowADSButtonRoutine());
     ExclusiveRecover(SysButtonTags());
+}
+
+void ScratchManager::ShowHowTo() {
+    const bool untouched = m_iScratchNum == static_cast<int>(m_loScratchPanelList.size());
+    Show(m_oHowToObj, m_bIsScratchReady && m_soScratchContentData && untouched);
+    if (m_cHowToText) m_cHowToText->SetText(std::string(Tickets() > 0 ? kHowToScratch : kHowToRefill));
 }
 
 void ScratchManager::OnAnimationEvent(const eng::AnimationEvent& event) {
@@ -383,6 +390,7 @@ void ScratchManager::OnPushScrapeScratch(const std::string& panelName) {
     SetTickets(Tickets() - 1);
     eng::PlayerPrefs::Save();
     if (m_cScratchItem) m_cScratchItem->DecreaseItems();
+    ShowHowTo();
     if (skin) {
         m_cEventRoutines[static_cast<size_t>(p)] = StartRoutine(EventGetSkinRoutine(p));
     } else if (coins) {
@@ -400,6 +408,7 @@ void ScratchManager::OnPushScrapeScratch(const std::string& panelName) {
         ExclusiveRecover(PanelTags());
         return;
     }
+    // The card is done: what tickets are left are not needed here.
     if (m_cScratchItem) m_cScratchItem->gameObject()->SetActive(false);
     Show(m_oNextButton, true);
     StartRoutine(WaitBtnAnims(m_oNextBtnAnim));
@@ -585,6 +594,7 @@ void ScratchManager::CloseVideoReward() {
         // Flushed at once: a kill before the next scratch must not lose the refill.
         eng::PlayerPrefs::Save();
         if (m_cScratchItem) m_cScratchItem->SetScratchItems();
+        ShowHowTo();
         SetUnscratchedPanelsActive(true);
         SetAllPanelsLock(false);
         ExclusiveReboot(PanelTags());

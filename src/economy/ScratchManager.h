@@ -87,6 +87,11 @@ public:
     std::shared_ptr<const eng::AnimatorController> m_oAniCtrlItemGet;
     // The camera the card is seen through (coin flights start and end on its view).
     eng::Ref<eng::Camera> m_cMainCamera;
+    // One line on the card saying what to do, shown until the first panel is scratched.
+    eng::Ref<eng::GameObject> m_oHowToObj;
+    eng::Ref<eng::Text> m_cHowToText;
+    static constexpr std::string_view kHowToScratch = "Tap a panel to scratch it!";
+    static constexpr std::string_view kHowToRefill = "No tickets: watch the video for 3";
     // The odds window and the text that lists the chances.
     eng::Ref<eng::GameObject> m_oOddsWindow;
     eng::Ref<eng::Text> m_cOddsText;
@@ -164,6 +169,8 @@ private:
     void ShowNoThanks();
     // The tickets are out with panels left: the card shuts and the refill ad is offered.
     void OfferRefill();
+    // Before the first scratch, the card's line says what to do now; afterwards it hides.
+    void ShowHowTo();
     void GreyItemButton();
     void ShowConnectionError();
     void LeaveToTitle();

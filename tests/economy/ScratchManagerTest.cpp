@@ -209,6 +209,18 @@ TEST_F(ScratchSceneTest, TheCardStartsCoveredWithTheGrandPrizeShownAndPanelsRead
     EXPECT_EQ(lottery->TotalCoin(), 100);
 }
 
+TEST_F(ScratchSceneTest, TheCardSaysWhatToDoUntilTheFirstScratch) {
+    Boot();
+    eng::GameObject* howTo = Manager()->m_oHowToObj.Get();
+    ASSERT_NE(howTo, nullptr);
+    EXPECT_TRUE(howTo->activeInHierarchy());
+    EXPECT_EQ(Manager()->m_cHowToText->text(), ScratchManager::kHowToScratch);
+    Scratch(4);
+    EXPECT_FALSE(howTo->activeSelf());
+    Scratch(0);
+    EXPECT_FALSE(howTo->activeSelf());
+}
+
 TEST_F(ScratchSceneTest, TheThirdScratchLeavesSixPanelsAndOffersTheAdThenNoThanks) {
     Boot();
     Scratch(0);
@@ -219,7 +231,7 @@ TEST_F(ScratchSceneTest, TheThirdScratchLeavesSixPanelsAndOffersTheAdThenNoThank
     EXPECT_EQ(Manager()->ScratchNum(), 6);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 0);
     EXPECT_FALSE(Panel(1)->button()->IsInteractable());
-    EXPECT_FALSE(Manager()->m_cScratchItem->gameObject()->activeSelf());
+    EXPECT_TRUE(Manager()->m_cScratchItem->gameObject()->activeSelf()) << "the empty holder stays in view";
 
     // The press came in the last frame stepped: the ad button half a second later, No
     // Thanks one and a half seconds after that.
@@ -369,6 +381,9 @@ INSTANTIATE_TEST_SUITE_P(SkinOrCoins, LastPanelPrizeTest, ::testing::Bool());
 TEST_F(ScratchSceneTest, ACardWithoutATicketCannotBeScratched) {
     Boot(0);
     for (int i = 0; i < 9; ++i) EXPECT_FALSE(Panel(i)->button()->IsInteractable()) << i;
+    EXPECT_TRUE(Manager()->m_cScratchItem->gameObject()->activeInHierarchy()) << "the empty holder shows";
+    EXPECT_TRUE(Manager()->m_oHowToObj->activeInHierarchy());
+    EXPECT_EQ(Manager()->m_cHowToText->text(), ScratchManager::kHowToRefill);
     Tap(Panel(4)->button());
     Step(60);
     EXPECT_FALSE(Panel(4)->IsPush());
@@ -381,8 +396,10 @@ TEST_F(ScratchSceneTest, ACardWithoutATicketCannotBeScratched) {
     EXPECT_GE(FramesUntilShown("NoThanksButton"), 0) << "the way out";
     WatchAd();
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 3);
+    EXPECT_EQ(Manager()->m_cHowToText->text(), ScratchManager::kHowToScratch);
     Scratch(4);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), 2);
+    EXPECT_FALSE(Manager()->m_oHowToObj->activeSelf());
 }
 
 // What reaches the disk, commit by commit: each scratch writes the ticket it spent
