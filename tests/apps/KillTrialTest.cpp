@@ -62,6 +62,34 @@ std::optional<Progress> ReadOnDisk(const fs::path& file) {
     return out;
 }
 
+// Runs the game headless in `data` with `extra` arguments; returns its pid. Its stderr
+// goes to data/game.err.
+pid_t Launch(const fs::path& data, int64_t frames, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {RAILSKETCH_BIN,         "--headless", "--frames",
+                                     std::to_string(frames), "--data-dir", data.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const std::string errText = (data / "game.err").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        FILE* err = std::freopen(errText.c_str(), "w", stderr);
+        FILE* out = std::freopen("/dev/null", "w", stdout);
+        (void)err;
+        (void)out;
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(RAILSKETCH_BIN, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void KillAndReap(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 uintmax_t WalBytes(const fs::path& file) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file.string() + "-wal", ec);
@@ -95,25 +123,6 @@ protected:
         EXPECT_TRUE(StepUntil(eGameScene::RESULT, 1200));
         script = eng::Input::StopRecording();
         return eng::Time::FrameCount();
-    }
-
-    // Runs the game on the tape in `data`; returns its pid (the child writes nothing).
-    pid_t Launch(const fs::path& tape, const fs::path& data, int64_t frames) {
-        const std::string framesText = std::to_string(frames);
-        const std::string dataText = data.string();
-        const std::string tapeText = tape.string();
-        const std::string errText = (data / "game.err").string();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            FILE* err = std::freopen(errText.c_str(), "w", stderr);
-            FILE* out = std::freopen("/dev/null", "w", stdout);
-            (void)err;
-            (void)out;
-            execl(RAILSKETCH_BIN, RAILSKETCH_BIN, "--headless", "--frames", framesText.c_str(), "--data-dir",
-                  dataText.c_str(), "--replay", tapeText.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return pid;
     }
 
     test::TempDir files;
@@ -166,7 +175,7 @@ TEST_F(KillTrialTest, KilledAtAnyMomentTheStoreKeepsWhatWasFlushed) {
                 ASSERT_TRUE(start.Save());
             }
             const Clock::time_point launched = Clock::now();
-            const pid_t pid = Launch(tape, data, frames);
+            const pid_t pid = Launch(data, frames, {"--replay", tape.string()});
             ASSERT_GT(pid, 0);
 
             // Watch the file as another reader would until the moment comes.
@@ -192,11 +201,7 @@ TEST_F(KillTrialTest, KilledAtAnyMomentTheStoreKeepsWhatWasFlushed) {
                 // Not too often: a reader holding the file keeps the game's checkpoint waiting.
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            if (!exited) {
-                kill(pid, SIGKILL);
-                int status = 0;
-                waitpid(pid, &status, 0);
-            }
+            if (!exited) KillAndReap(pid);
             const std::string err = test::ReadFile(data / "game.err");
             if (err.find("ネットワークには到達不可") != std::string::npos)
                 GTEST_SKIP()
@@ -226,6 +231,41 @@ TEST_F(KillTrialTest, KilledAtAnyMomentTheStoreKeepsWhatWasFlushed) {
             EXPECT_EQ(err.find("[error]"), std::string::npos) << err;
         }
     }
+}
+
+// The very first start killed in its first 80 ms, before or while it writes the first
+// keys: the next start finds either no store, an empty one or the whole first flush,
+// and says nothing about lost keys, since none were ever saved.
+TEST(FirstStartKillTest, TheNextStartReportsNoLostKeys) {
+    test::TempDir files;
+    constexpr int kKills = 40;
+    int reported = 0;
+    for (int n = 0; n < kKills; ++n) {
+        const int afterUs = 2000 * n;
+        SCOPED_TRACE("killed " + std::to_string(afterUs / 1000) + " ms after the launch");
+        const fs::path data = files / ("run" + std::to_string(n));
+        fs::create_directories(data);
+        const pid_t pid = Launch(data, 600, {});
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(afterUs));
+        KillAndReap(pid);
+
+        eng::Log::SetEchoToStderr(false);
+        eng::LogCapture log;
+        {
+            eng::KeyValueStore next(data / "prefs.db");
+            EXPECT_TRUE(next.IsPersistent());
+            if (!next.Keys().empty()) {
+                EXPECT_EQ(next.GetInt("SKINDATA"), 1);
+            }
+        }
+        eng::Log::SetEchoToStderr(true);
+        if (log.Count(eng::LogLevel::Error) + log.Count(eng::LogLevel::Warning) > 0) {
+            ++reported;
+            ADD_FAILURE() << log.Entries().front().text;
+        }
+    }
+    EXPECT_EQ(reported, 0) << "of " << kKills << " kills";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unwritable.h"
 
 namespace eng {
 namespace {
@@ -74,7 +75,7 @@ std::vector<fs::path> BrokenCopies(const fs::path& file) {
 // never ends of its own accord: after `work` it waits to be killed. Returns 'y' or 'n'
 // as told, 0 when the child died without telling or was not killed.
 char RunUntilKilled(const std::function<void(const std::function<void(bool)>& tell)>& work,
-                    std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+                    std::chrono::microseconds delay = std::chrono::microseconds(0)) {
     int ready[2];
     if (pipe(ready) != 0) return 0;
     const pid_t child = fork();
@@ -350,6 +351,38 @@ TEST_F(KeyValueStoreTest, SavedWritesSurviveTheLossOfTheWalAfterAKill) {
     }
 }
 
+// A first start killed at any moment, before anything was saved, leaves a store the next
+// start opens as new without reporting lost keys: the child makes first starts over and
+// over and is killed at moments spread over its opening.
+TEST_F(KeyValueStoreTest, KilledDuringAFirstStartOpensFreshQuietly) {
+    const fs::path file = dir_ / "prefs.db";
+    auto removeStore = [&] {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + suffix, ec);
+    };
+    int reported = 0;
+    for (int kill = 0; kill < 24; ++kill) {
+        SCOPED_TRACE(kill);
+        removeStore();
+        const char status = RunUntilKilled(
+            [&](const auto& tell) {
+                tell(true);
+                for (;;) {
+                    removeStore();
+                    KeyValueStore store(file);
+                }
+            },
+            std::chrono::microseconds(300 + 650 * kill));
+        ASSERT_EQ(status, 'y');
+        log_.Clear();
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.Keys().empty());
+        if (log_.Count(LogLevel::Error) + log_.Count(LogLevel::Warning) > 0) ++reported;
+    }
+    EXPECT_EQ(reported, 0) << "of 24 kills";
+}
+
 TEST_F(KeyValueStoreTest, EmptyMainFileIsLoggedAndStartsFresh) {
     const fs::path file = dir_.Write("prefs.db", "");
     {
@@ -478,29 +511,157 @@ TEST_F(KeyValueStoreTest, FileThatCannotBeCreatedKeepsTheStoreInMemory) {
     ExpectWorksInMemoryOnly(store, log_);
 }
 
-TEST_F(KeyValueStoreTest, ReadOnlyFolderKeepsTheStoreInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop writes";
-    const fs::path folder = dir_ / "locked";
-    fs::create_directories(folder);
-    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
-    {
-        KeyValueStore store(folder / "prefs.db");
-        ExpectWorksInMemoryOnly(store, log_);
-    }
-    chmod(folder.c_str(), 0700);
-
-    // A saved store whose file turned read-only keeps its values for the run.
-    const fs::path file = dir_ / "prefs.db";
-    {
-        KeyValueStore store(file);
-        store.SetInt("STAGE_NUM", 6);
-        ASSERT_TRUE(store.Save());
-    }
-    ASSERT_EQ(chmod(file.c_str(), 0400), 0);
-    log_.Clear();
+// A saved player's store: what the unwritable cases must still show.
+void SavePlayer(const fs::path& file, int coins = 104) {
     KeyValueStore store(file);
-    EXPECT_EQ(store.GetInt("STAGE_NUM"), 6);
-    ExpectWorksInMemoryOnly(store, log_);
+    store.SetInt("TOTAL_COIN", coins);
+    store.SetInt("STAGE_NUM", 5);
+    store.SetString("Sound_State_Data", "false");
+    store.Save();
+}
+
+std::string Files(const fs::path& folder) {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names += (names.empty() ? "" : " ") + entry.path().filename().string();
+    }
+    return names;
+}
+
+const char* TroubleName(StoreTrouble trouble) {
+    switch (trouble) {
+        case StoreTrouble::None:
+            return "none";
+        case StoreTrouble::ReadOnly:
+            return "read-only";
+        case StoreTrouble::Full:
+            return "full";
+        case StoreTrouble::Busy:
+            return "busy";
+        case StoreTrouble::Failed:
+            return "failed";
+    }
+    return "?";
+}
+
+// What a child saw of a store it could not write: its keys and why.
+std::string Opened(const KeyValueStore& store) {
+    return "coins=" + std::to_string(store.GetInt("TOTAL_COIN")) +
+           " stage=" + std::to_string(store.GetInt("STAGE_NUM")) +
+           " sound=" + store.GetString("Sound_State_Data") + " trouble=" + TroubleName(store.Trouble());
+}
+
+// Whether a save of one more coin went through.
+std::string SaveOneMore(KeyValueStore& store) {
+    store.SetInt("TOTAL_COIN", store.GetInt("TOTAL_COIN") + 1);
+    const bool saved = store.Save();
+    return " save=" + std::to_string(saved) + " trouble=" + TroubleName(store.Trouble()) +
+           " coins=" + std::to_string(store.GetInt("TOTAL_COIN"));
+}
+
+// The data folder turned read-only: the saved progress is read and played on in
+// memory, saves fail and say why, and nothing is written beside the file. Also when
+// the last save still waits in the -wal (the game was killed before folding it in),
+// with or without its index, and when there is no store yet.
+TEST_F(KeyValueStoreTest, ReadOnlyFolderIsReadAndPlayedOnInMemory) {
+    enum class Start { Saved, LastSaveInWal, WalWithoutIndex, None };
+    struct Case {
+        const char* name;
+        Start start;
+        bool filesWritable;  // only the folder was made read-only
+        const char* expected;
+    };
+    const char* played = "coins=104 stage=5 sound=false trouble=read-only save=0 trouble=read-only coins=105";
+    const Case cases[] = {
+        {"folder read-only", Start::Saved, true, played},
+        {"everything read-only", Start::Saved, false, played},
+        {"last save in the -wal", Start::LastSaveInWal, false, played},
+        {"last save in a -wal without its index", Start::WalWithoutIndex, false, played},
+        {"no store yet", Start::None, false,
+         "coins=0 stage=0 sound= trouble=read-only save=0 trouble=read-only coins=1"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / ("data" + std::to_string(++n));
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.db";
+        if (c.start == Start::Saved) SavePlayer(file);
+        if (c.start == Start::LastSaveInWal || c.start == Start::WalWithoutIndex) {
+            SavePlayer(file, 50);
+            ASSERT_EQ(RunUntilKilled([&](const auto& tell) {
+                          KeyValueStore store(file);
+                          store.SetCheckpointAfterSave(false);
+                          store.SetInt("TOTAL_COIN", 104);
+                          tell(store.Save());
+                      }),
+                      'y');
+            ASSERT_GT(fs::file_size(folder / "prefs.db-wal"), 0u);
+            if (c.start == Start::WalWithoutIndex) fs::remove(folder / "prefs.db-shm");
+        }
+        const std::string before = Files(folder);
+        const std::string bytes = c.start == Start::None ? "" : ReadFile(file);
+        test::MakeReadOnlyForChild(folder, c.filesWritable);
+        const std::string seen = test::RunInChild([&] {
+            if (!test::BecomeNobody()) return std::string("cannot drop root");
+            Log::SetEchoToStderr(false);
+            KeyValueStore store(file);
+            const std::string opened = Opened(store);
+            return opened + SaveOneMore(store);
+        });
+        test::MakeWritableAgain(folder);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(Files(folder), before);
+        if (c.start != Start::None) {
+            EXPECT_EQ(ReadFile(file), bytes);
+        }
+    }
+}
+
+// A full disk: the store is read without leaving index or journal stubs beside it,
+// saves fail as "full" and keep their writes, and once there is room again the next
+// save writes them.
+TEST_F(KeyValueStoreTest, FullDiskIsReadAndWrittenOnceThereIsRoom) {
+    const fs::path file = dir_ / "prefs.db";
+    SavePlayer(file);
+    const std::string seen = test::RunInChild([&] {
+        Log::SetEchoToStderr(false);
+        auto full = std::make_unique<test::FileSizeLimit>(fs::file_size(file) / 2);
+        KeyValueStore store(file);
+        std::string out = Opened(store);
+        out += SaveOneMore(store) + " files=" + Files(dir_.Path());
+        full.reset();  // room again
+        return out + " then" + SaveOneMore(store);
+    });
+    EXPECT_EQ(seen,
+              "coins=104 stage=5 sound=false trouble=full save=0 trouble=full coins=105 files=prefs.db"
+              " then save=1 trouble=none coins=106");
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("TOTAL_COIN"), 106);
+    EXPECT_EQ(reopened.GetInt("STAGE_NUM"), 5);
+}
+
+// A save that fails tells its listener why; one that works again says nothing.
+TEST_F(KeyValueStoreTest, SaveFailedListenerHearsWhy) {
+    const fs::path file = dir_ / "prefs.db";
+    KeyValueStore store(file);
+    std::vector<StoreTrouble> heard;
+    store.SetSaveFailedListener([&](StoreTrouble why) { heard.push_back(why); });
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("coins", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.Trouble(), StoreTrouble::Busy);
+    // The first failure is an error, the repeats only warnings.
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.Trouble(), StoreTrouble::None);
+    EXPECT_EQ(heard, (std::vector<StoreTrouble>{StoreTrouble::Busy, StoreTrouble::Busy}));
 }
 
 using PlayerPrefsTest = QuietLog;
