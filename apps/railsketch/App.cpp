@@ -19,6 +19,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/debug/DebugSettings.h"
+#include "src/shell/SaveNotice.h"
 
 namespace railsketch {
 
@@ -165,6 +166,8 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
 
+    // Whoever cannot keep the progress hears it from the game, not only from the log.
+    SaveNotice::Watch(store);
     DebugSettings::ForceEnable(options->debug);
     const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);
     // Quitting flushes the store.

@@ -25,6 +25,7 @@
 #include "src/shell/ExistInAllScenes.h"
 #include "src/shell/GameFlowManager.h"
 #include "src/shell/GlobalFunctionManager.h"
+#include "src/shell/SaveNotice.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ eng::GameObject* ExistInAllScenesBuilder::Build() {
     // Three trains start nine sounds together; five sources would cut running loops.
     audio->sePlayNum = 12;
     WindowTemplates::BuildWindowSystem(parent);
+    Child<SaveNotice>("SaveNotice", parent);
     AdManager::Create(parent, mixer);
     AppEventsManager::Create(parent);
     ParticleTemplates::BuildParticleManager(parent);

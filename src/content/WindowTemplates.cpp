@@ -23,6 +23,7 @@
 #include "src/shell/AgreeWindow.h"
 #include "src/shell/ButtonManager.h"
 #include "src/shell/Review.h"
+#include "src/shell/SaveNotice.h"
 #include "src/shell/Window/CoinGetWindowBase.h"
 #include "src/shell/Window/DocumentWindow.h"
 #include "src/shell/Window/OKWindowBase.h"
@@ -397,6 +398,16 @@ eng::GameObject* BuildPauseWindow() {
     return frame.root;
 }
 
+// The text comes from SaveNotice. It may open while the game stands paused (a save at
+// focus loss), so it animates on real time.
+eng::GameObject* BuildSaveNoticeWindow() {
+    eng::GameObject* root =
+        BuildMessageWindow(Id::Popup_SaveNotice, "Can't Save",
+                           SaveNotice::Message(SaveNotice::eReason::WriteFailed), "Image/Icons/no_save");
+    root->GetComponent<eng::Animator>()->SetUpdateMode(eng::AnimatorUpdateMode::UnscaledTime);
+    return root;
+}
+
 eng::GameObject* Build(Id id) {
     switch (id) {
         case Id::Window_GetSkin:
@@ -433,6 +444,8 @@ eng::GameObject* Build(Id id) {
             return BuildPauseWindow();
         case Id::Popup_Text_Document:
             return BuildDocumentWindow();
+        case Id::Popup_SaveNotice:
+            return BuildSaveNoticeWindow();
     }
     return nullptr;
 }

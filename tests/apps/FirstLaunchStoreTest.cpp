@@ -8,22 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 std::string RunGame(const std::string& args, int* code) {
-    const std::string command = std::string(RAILSKETCH_BIN) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *code = -1;
-        return {};
-    }
-    char buffer[4096];
     std::string text;
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    const int status = pclose(pipe);
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    *code = test::RunGameBinary(args, &text, false);
     return text;
 }
 

@@ -11,22 +11,13 @@
 #include "engine/render/ImageFile.h"
 #include "engine/storage/AssetPaths.h"
 #include "src/debug/DebugActions.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 // Runs the game binary the way CI and the stage tools do, and returns its exit code.
-int RunGame(const std::string& args, std::string* output = nullptr) {
-    const std::string command = std::string(RAILSKETCH_BIN) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::string text;
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunGame(const std::string& args, std::string* output = nullptr) { return test::RunGameBinary(args, output); }
 
 TEST(HeadlessRunTest, StepsFramesAndExitsCleanly) {
     test::TempDir dir;

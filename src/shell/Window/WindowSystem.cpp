@@ -17,6 +17,7 @@ constexpr std::array<std::string_view, WindowSystem::eWindowListIdCount> kIdName
     "Popup_Text_AgreeWindow", "Popup_Text_Credit",   "Popup_Review",
     "Popup_Pause",
     "Popup_Text_Document",
+    "Popup_SaveNotice",
 };
 
 }  // namespace

@@ -36,8 +36,10 @@ public:
         Popup_Pause = 12,
         // The game's own copy of a document (terms of use, privacy policy), scrolled.
         Popup_Text_Document = 13,
+        // Progress cannot be saved right now, and why (SaveNotice fills it in).
+        Popup_SaveNotice = 14,
     };
-    static constexpr int eWindowListIdCount = 14;
+    static constexpr int eWindowListIdCount = 15;
     static constexpr float cTOP_WINDOW_ALPHA = 1.0f;
     static constexpr float cPREV_WINDOW_ALPHA = 0.5f;
 

@@ -143,6 +143,18 @@ void DrawNoSignal(Canvas& c) {
     style::Glyph(c, Segment({30, 104}, {98, 30}, 6.5f), paint::Rgb(kOffRed), kOutline, kShadow);
 }
 
+// A save disk struck through: progress cannot be kept.
+void DrawNoSave(Canvas& c) {
+    style::Glyph(c, Box({64, 66}, {42, 42}, 9),
+                 paint::Vertical(24, paint::Rgb(0x6cb4ff), 108, paint::Rgb(0x2f6fd0)), kOutline, kShadow);
+    c.Fill(Box({62, 38}, {24, 14}, 3), paint::Rgb(0xe6ecf5));
+    c.Fill(Box({72, 38}, {6, 9}, 1.5f), paint::Rgb(0x2f6fd0));
+    c.Fill(Box({64, 88}, {30, 17}, 4), style::White());
+    c.Fill(Box({64, 82}, {22, 2.5f}, 1), paint::Rgb(0xb8c4d6));
+    c.Fill(Box({64, 93}, {22, 2.5f}, 1), paint::Rgb(0xb8c4d6));
+    style::Glyph(c, Segment({28, 106}, {100, 28}, 6.5f), paint::Rgb(kOffRed), kOutline, kShadow);
+}
+
 // A door with an arrow leaving through it: quit.
 void DrawDoor(Canvas& c) {
     style::Glyph(c, Box({50, 66}, {28, 46}, 6),
@@ -243,6 +255,7 @@ std::vector<SpriteRecipe> IconSprites() {
         Icon("finger", "pointing hand for the tutorial, fingertip at the top", DrawFinger),
         Icon("arrow", "train start arrow pointing up, white to be tinted", DrawArrow),
         Icon("no_signal", "network arcs struck through: no connection", DrawNoSignal),
+        Icon("no_save", "save disk struck through: progress cannot be kept", DrawNoSave),
         Icon("door", "door with an arrow leaving it: quit the game", DrawDoor),
         Icon("gift", "gift box with a ribbon: the surprise box", DrawGift),
         Icon("gift_open", "opened gift box with light rising", DrawGiftOpen),
