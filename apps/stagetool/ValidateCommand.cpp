@@ -50,6 +50,9 @@ int Validate(const Invocation& invocation) {
         for (const StageValidator::Problem& p : validator.CheckIdeaCards()) {
             report(Shown(p.file, invocation.assets), p.text);
         }
+        for (const StageValidator::Problem& p : validator.CheckPacks()) {
+            report(Shown(p.file, invocation.assets), p.text);
+        }
     }
     for (const std::filesystem::path& file : files) {
         const std::string shown = wholeFolder ? Shown(file, invocation.assets) : file.string();

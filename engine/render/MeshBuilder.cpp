@@ -110,6 +110,36 @@ std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segm
     return Finish(mesh);
 }
 
+std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments, const Vector4& color) {
+    segments = std::max(segments, 3);
+    auto mesh = std::make_shared<Mesh>("Cone");
+    Writer w{*mesh, color};
+    const float y0 = -height * 0.5f;
+    const Vector3 apex(0, height * 0.5f, 0);
+    auto ring = [&](int i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        return Vector3(radius * std::cos(a), y0, radius * std::sin(a));
+    };
+    for (int i = 0; i < segments; ++i) {
+        const float mid = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
+        w.FlatTri(ring(i), ring(i + 1), apex, Vector3(std::cos(mid), 0, std::sin(mid)));
+    }
+    const Vector3 down(0, -1, 0);
+    const uint32_t centre = w.Add({0, y0, 0}, down, {0.5f, 0.5f});
+    const uint32_t first = static_cast<uint32_t>(mesh->vertices.size());
+    for (int i = 0; i < segments; ++i) {
+        const Vector3 p = ring(i);
+        w.Add(p, down,
+              Vector2(0.5f + 0.5f * p.x / std::max(radius, 1e-6f),
+                      0.5f + 0.5f * p.z / std::max(radius, 1e-6f)));
+    }
+    for (int i = 0; i < segments; ++i) {
+        w.Tri(centre, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>((i + 1) % segments),
+              down);
+    }
+    return Finish(mesh);
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Plane(float width, float depth, int subdivisionsX, int subdivisionsZ,
                                          const Vector4& color) {
     subdivisionsX = std::max(subdivisionsX, 1);

@@ -17,6 +17,9 @@ public:
     // Upright along y, from -height/2 to height/2; `segments` (at least 3) flat sides.
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 12,
                                           const Vector4& color = Vector4(1));
+    // Upright along y, base at -height/2, apex at height/2; `segments` (at least 3) flat sides.
+    static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 12,
+                                      const Vector4& color = Vector4(1));
     // Lies in x-z facing +y, (subdivisionsX + 1) x (subdivisionsZ + 1) vertices.
     static std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisionsX = 1, int subdivisionsZ = 1,
                                        const Vector4& color = Vector4(1));

@@ -1,5 +1,8 @@
 #include "src/board/StageBackgroundBuilder.h"
 
+#include <cmath>
+#include <map>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -10,6 +13,7 @@
 #include "engine/storage/JsonRead.h"
 #include "src/board/DataFileTemplate.h"
 #include "src/board/JsonVector.h"
+#include "src/board/StagePackData.h"
 #include "src/board/TileLooks.h"
 
 namespace {
@@ -38,28 +42,132 @@ eng::GameObject* MeshChild(const std::string& name, eng::Transform* parent, cons
     return child;
 }
 
-// Low-poly scenery by kind; unknown kinds stand as empty markers.
-void AddScenery(eng::GameObject* object, const std::string& kind) {
+struct SceneryPart {
+    const char* name;
+    std::shared_ptr<eng::Mesh> mesh;
+    eng::Vector3 position;
+    eng::Vector3 euler{0, 0, 0};
+    eng::Vector3 scale{1, 1, 1};
+};
+using SceneryParts = std::vector<SceneryPart>;
+
+// Each kind is a handful of flat-shaded primitives in its own vertex colours; one tile
+// is 10 units, so most props stand a third to two thirds of a tile tall.
+const std::map<std::string, SceneryParts, std::less<>>& SceneryCatalogue() {
     using eng::MeshBuilder;
     using eng::Vector3;
     using eng::Vector4;
-    static const auto trunk = MeshBuilder::Cylinder(0.45f, 2.0f, 6, Vector4(0.50f, 0.36f, 0.24f, 1));
-    static const auto crown = MeshBuilder::Sphere(2.2f, 7, 5, Vector4(0.36f, 0.66f, 0.33f, 1));
-    static const auto house = MeshBuilder::Box(Vector3(4.0f, 3.0f, 4.5f), Vector4(0.95f, 0.88f, 0.75f, 1));
-    static const auto roof = MeshBuilder::Box(Vector3(4.6f, 1.0f, 5.1f), Vector4(0.78f, 0.33f, 0.28f, 1));
-    static const auto rock = MeshBuilder::Sphere(1.6f, 6, 4, Vector4(0.58f, 0.58f, 0.56f, 1));
+    static const std::map<std::string, SceneryParts, std::less<>> kinds = [] {
+        const Vector4 bark(0.50f, 0.36f, 0.24f, 1), leaf(0.36f, 0.66f, 0.33f, 1),
+            needle(0.18f, 0.46f, 0.30f, 1);
+        const Vector4 snow(0.93f, 0.96f, 0.98f, 1), stone(0.58f, 0.58f, 0.56f, 1),
+            cream(0.95f, 0.88f, 0.75f, 1);
+        const Vector4 roofRed(0.78f, 0.33f, 0.28f, 1), wood(0.62f, 0.45f, 0.30f, 1),
+            water(0.32f, 0.60f, 0.86f, 1);
+        const Vector4 dark(0.22f, 0.22f, 0.26f, 1), lamp(1.0f, 0.86f, 0.42f, 1),
+            straw(0.93f, 0.78f, 0.36f, 1);
+        const Vector4 cactus(0.33f, 0.62f, 0.36f, 1), clay(0.80f, 0.45f, 0.30f, 1),
+            sand(0.92f, 0.74f, 0.52f, 1);
+        const Vector4 rust(0.62f, 0.32f, 0.24f, 1), carrot(0.96f, 0.52f, 0.16f, 1),
+            blue(0.30f, 0.42f, 0.70f, 1);
+        const auto trunk = MeshBuilder::Cylinder(0.45f, 2.0f, 6, bark);
+        std::map<std::string, SceneryParts, std::less<>> k;
+        k["Tree"] = {{"Trunk", trunk, {0, 1.0f, 0}},
+                     {"Crown", MeshBuilder::Sphere(2.2f, 7, 5, leaf), {0, 3.4f, 0}}};
+        k["House"] = {{"Walls", MeshBuilder::Box(Vector3(4.0f, 3.0f, 4.5f), cream), {0, 1.5f, 0}},
+                      {"Roof", MeshBuilder::Box(Vector3(4.6f, 1.0f, 5.1f), roofRed), {0, 3.5f, 0}}};
+        k["Rock"] = {
+            {"Stone", MeshBuilder::Sphere(1.6f, 6, 4, stone), {0, 0.5f, 0}, {0, 0, 0}, {1, 0.6f, 1}}};
+        const auto pine = [&](const Vector4& top) {
+            return SceneryParts{{"Trunk", trunk, {0, 1.0f, 0}},
+                                {"Lower", MeshBuilder::Cone(2.3f, 3.0f, 7, needle), {0, 3.0f, 0}},
+                                {"Middle", MeshBuilder::Cone(1.8f, 2.6f, 7, needle), {0, 4.6f, 0}},
+                                {"Top", MeshBuilder::Cone(1.2f, 2.2f, 7, top), {0, 6.0f, 0}}};
+        };
+        k["Pine"] = pine(needle);
+        k["SnowPine"] = pine(snow);
+        k["Windmill"] = {{"Tower", MeshBuilder::Cone(2.4f, 8.0f, 8, cream), {0, 4.0f, 0}},
+                         {"Cap", MeshBuilder::Box(Vector3(2.0f, 1.6f, 2.4f), roofRed), {0, 7.2f, 0}},
+                         {"Hub", MeshBuilder::Cylinder(0.4f, 0.6f, 6, dark), {0, 7.2f, -1.4f}, {90, 0, 0}}};
+        const auto blade = MeshBuilder::Box(Vector3(0.7f, 5.0f, 0.15f), wood);
+        for (int i = 0; i < 4; ++i) {
+            const float a = glm::radians(20.0f + 90.0f * static_cast<float>(i));
+            k["Windmill"].push_back({"Blade",
+                                     blade,
+                                     {2.5f * -std::sin(a), 7.2f + 2.5f * std::cos(a), -1.7f},
+                                     {0, 0, 20.0f + 90.0f * static_cast<float>(i)}});
+        }
+        k["Haystack"] = {{"Stack", MeshBuilder::Cylinder(1.7f, 1.8f, 8, straw), {0, 0.9f, 0}},
+                         {"Top", MeshBuilder::Cone(1.7f, 1.4f, 8, straw), {0, 2.5f, 0}}};
+        const auto arm = MeshBuilder::Cylinder(0.38f, 1.6f, 6, cactus);
+        k["Cactus"] = {{"Stem", MeshBuilder::Cylinder(0.6f, 4.6f, 6, cactus), {0, 2.3f, 0}},
+                       {"ArmL", arm, {-0.9f, 2.4f, 0}, {0, 0, 90}},
+                       {"ArmLUp", arm, {-1.6f, 3.0f, 0}},
+                       {"ArmR", arm, {0.9f, 1.8f, 0}, {0, 0, 90}},
+                       {"ArmRUp", arm, {1.6f, 2.4f, 0}}};
+        k["Mesa"] = {{"Base", MeshBuilder::Cylinder(3.4f, 2.4f, 7, clay), {0, 1.2f, 0}},
+                     {"Band", MeshBuilder::Cylinder(3.0f, 0.8f, 7, sand), {0, 2.8f, 0}},
+                     {"Top", MeshBuilder::Cylinder(2.7f, 1.2f, 7, clay), {0, 3.8f, 0}}};
+        const auto leg = MeshBuilder::Box(Vector3(0.35f, 5.0f, 0.35f), wood);
+        k["WaterTower"] = {{"Tank", MeshBuilder::Cylinder(2.0f, 2.6f, 8, rust), {0, 6.3f, 0}},
+                           {"Roof", MeshBuilder::Cone(2.3f, 1.4f, 8, dark), {0, 8.3f, 0}}};
+        for (const float x : {-1.3f, 1.3f}) {
+            for (const float z : {-1.3f, 1.3f}) k["WaterTower"].push_back({"Leg", leg, {x, 2.5f, z}});
+        }
+        k["Lantern"] = {{"Post", MeshBuilder::Cylinder(0.18f, 4.4f, 6, dark), {0, 2.2f, 0}},
+                        {"Lamp", MeshBuilder::Box(Vector3(1.0f, 1.2f, 1.0f), lamp), {0, 4.9f, 0}},
+                        {"Hood", MeshBuilder::Cone(0.9f, 0.7f, 6, dark), {0, 5.85f, 0}}};
+        const auto pillar = MeshBuilder::Box(Vector3(0.35f, 3.0f, 0.35f), cream);
+        k["Station"] = {
+            {"Platform", MeshBuilder::Box(Vector3(7.0f, 0.6f, 3.2f), stone), {0, 0.3f, 0}},
+            {"Canopy", MeshBuilder::Box(Vector3(7.4f, 0.3f, 3.6f), roofRed), {0, 3.8f, 0}},
+            {"PillarW", pillar, {-3.0f, 2.1f, 0}},
+            {"PillarE", pillar, {3.0f, 2.1f, 0}},
+            {"Office", MeshBuilder::Box(Vector3(3.0f, 2.4f, 1.6f), cream), {0, 1.8f, 0.6f}},
+            {"Clock", MeshBuilder::Cylinder(0.5f, 0.15f, 10, snow), {0, 3.1f, -0.25f}, {90, 0, 0}}};
+        const auto pier = MeshBuilder::Box(Vector3(0.8f, 1.6f, 2.2f), stone);
+        const auto rail = MeshBuilder::Box(Vector3(8.0f, 0.5f, 0.2f), wood);
+        k["Bridge"] = {{"Water", MeshBuilder::Box(Vector3(3.4f, 0.1f, 9.0f), water), {0, 0.05f, 0}},
+                       {"Deck", MeshBuilder::Box(Vector3(8.0f, 0.5f, 2.6f), wood), {0, 1.8f, 0}},
+                       {"PierW", pier, {-2.2f, 0.8f, 0}},
+                       {"PierE", pier, {2.2f, 0.8f, 0}},
+                       {"RailN", rail, {0, 2.4f, 1.2f}},
+                       {"RailS", rail, {0, 2.4f, -1.2f}}};
+        k["Snowman"] = {{"Base", MeshBuilder::Sphere(1.5f, 8, 5, snow), {0, 1.3f, 0}},
+                        {"Body", MeshBuilder::Sphere(1.1f, 8, 5, snow), {0, 3.1f, 0}},
+                        {"Head", MeshBuilder::Sphere(0.8f, 8, 5, snow), {0, 4.5f, 0}},
+                        {"Nose", MeshBuilder::Cone(0.18f, 0.9f, 5, carrot), {0, 4.5f, -1.0f}, {-90, 0, 0}},
+                        {"Hat", MeshBuilder::Cylinder(0.6f, 0.8f, 8, dark), {0, 5.5f, 0}}};
+        const auto stripe = MeshBuilder::Cylinder(1.3f, 1.6f, 8, snow);
+        const auto band = MeshBuilder::Cylinder(1.32f, 1.6f, 8, roofRed);
+        k["Lighthouse"] = {
+            {"Rock", MeshBuilder::Sphere(2.4f, 7, 4, stone), {0, 0.2f, 0}, {0, 0, 0}, {1, 0.5f, 1}}};
+        for (int i = 0; i < 4; ++i) {
+            k["Lighthouse"].push_back(
+                {"Stripe", i % 2 ? band : stripe, {0, 1.6f + 1.6f * static_cast<float>(i), 0}});
+        }
+        k["Lighthouse"].push_back({"Lamp", MeshBuilder::Cylinder(0.9f, 1.0f, 8, lamp), {0, 7.7f, 0}});
+        k["Lighthouse"].push_back({"Roof", MeshBuilder::Cone(1.3f, 1.2f, 8, roofRed), {0, 8.8f, 0}});
+        k["Boat"] = {{"Water", MeshBuilder::Cylinder(3.6f, 0.1f, 10, water), {0, 0.05f, 0}},
+                     {"Hull", MeshBuilder::Box(Vector3(1.8f, 1.0f, 4.4f), blue), {0, 0.7f, 0}},
+                     {"Mast", MeshBuilder::Cylinder(0.12f, 4.0f, 5, wood), {0, 3.1f, 0}},
+                     {"Sail", MeshBuilder::Box(Vector3(0.1f, 2.8f, 2.0f), snow), {0, 3.0f, -1.0f}}};
+        return k;
+    }();
+    return kinds;
+}
+
+// Low-poly scenery by kind; unknown kinds stand as empty markers.
+void AddScenery(eng::GameObject* object, const std::string& kind) {
+    const auto& kinds = SceneryCatalogue();
+    const auto found = kinds.find(kind);
+    if (found == kinds.end()) return;
     const auto material = TileLooks::SceneryMaterial();
-    eng::Transform* t = object->transform();
-    if (kind == "Tree") {
-        MeshChild("Trunk", t, Vector3(0, 1.0f, 0), trunk, material);
-        MeshChild("Crown", t, Vector3(0, 3.4f, 0), crown, material);
-    } else if (kind == "House") {
-        MeshChild("Walls", t, Vector3(0, 1.5f, 0), house, material);
-        MeshChild("Roof", t, Vector3(0, 3.5f, 0), roof, material);
-    } else if (kind == "Rock") {
-        MeshChild("Stone", t, Vector3(0, 0.5f, 0), rock, material)
-            ->transform()
-            ->SetLocalScale(Vector3(1, 0.6f, 1));
+    for (const SceneryPart& part : found->second) {
+        eng::GameObject* child =
+            MeshChild(part.name, object->transform(), part.position, part.mesh, material);
+        child->transform()->SetLocalEulerAngles(part.euler);
+        child->transform()->SetLocalScale(part.scale);
     }
 }
 
@@ -131,8 +239,11 @@ eng::GameObject* StageBackgroundBuilder::Build(const std::string& name, const Ba
     }
     if (background.groundCentre) {
         const eng::Vector3 size = background.groundSize;
-        const auto plane =
-            eng::MeshBuilder::Plane(size.x, size.z, 1, 1, eng::Vector4(0.55f, 0.78f, 0.45f, 1));
+        // The ground takes its pack's colour.
+        const StagePackData* packs = StagePackData::Shipped();
+        const StagePackData::Param* pack = packs ? packs->Find(name) : nullptr;
+        const eng::Vector4 colour = pack ? pack->GroundColor : eng::Vector4(0.55f, 0.78f, 0.45f, 1);
+        const auto plane = eng::MeshBuilder::Plane(size.x, size.z, 1, 1, colour);
         MeshChild("Ground", root->transform(), *background.groundCentre, plane, TileLooks::SceneryMaterial());
     }
     for (size_t i = 0; i < background.scenery.size(); ++i) {
@@ -144,6 +255,16 @@ eng::GameObject* StageBackgroundBuilder::Build(const std::string& name, const Ba
         AddScenery(object, item.name);
     }
     return root;
+}
+
+bool StageBackgroundBuilder::IsSceneryKind(std::string_view kind) {
+    return SceneryCatalogue().find(kind) != SceneryCatalogue().end();
+}
+
+std::vector<std::string> StageBackgroundBuilder::SceneryKinds() {
+    std::vector<std::string> kinds;
+    for (const auto& entry : SceneryCatalogue()) kinds.push_back(entry.first);
+    return kinds;
 }
 
 eng::GameObject* StageBackgroundBuilder::BuildGoalMarker() {

@@ -42,5 +42,8 @@ public:
     static std::optional<Background> FromJson(const nlohmann::json& json, std::string& error);
     static eng::GameObject* Build(const std::string& name, const Background& background);
     static eng::GameObject* BuildGoalMarker();
+    // The scenery kinds the builder makes (a background may name others: they stand empty).
+    static bool IsSceneryKind(std::string_view kind);
+    static std::vector<std::string> SceneryKinds();
     static void Register(eng::PrefabRegistry& registry);
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/ResourceLoader.h"
+#include "src/board/StagePackData.h"
 #include "src/board/TileBuilder.h"
 #include "src/common/ConstDefine.h"
 #include "src/trains/FieldItemManager.h"
@@ -135,7 +136,15 @@ bool StageManager::LoadStageMap(const std::string& stageName, std::string& error
 
 PanelData::MaterialPtr StageManager::PanelMaterial() {
     StageDataConfigManager* config = _StageDataConfigManager.Get();
-    return config ? config->GetPanelTex() : nullptr;
+    PanelData::MaterialPtr material = config ? config->GetPanelTex() : nullptr;
+    // A pack gives each tile colour word a shade of its own.
+    const StagePackData* packs = material ? StagePackData::Shipped() : nullptr;
+    const StagePackData::Param* pack = packs ? packs->Find(PlayStageNumber) : nullptr;
+    if (!pack) return material;
+    for (size_t i = 0; i < config->_PanelMatArray.size(); ++i) {
+        if (config->_PanelMatArray[i] == material) return StagePackData::TileMaterial(*pack, i);
+    }
+    return material;
 }
 
 void StageManager::ClearBoard() {

@@ -30,6 +30,7 @@
 #include "src/presentation/RunCameraCtrl.h"
 #include "src/presentation/SpdUIControl.h"
 #include "src/presentation/StageIdeaCard.h"
+#include "src/presentation/StagePackBanner.h"
 #include "src/presentation/TutorialCtrl.h"
 #include "src/shell/DispNumberImage.h"
 
@@ -213,6 +214,15 @@ TutorialCtrl* BuildTutorial(eng::Transform* parent) {
     return root->AddComponent<TutorialCtrl>();
 }
 
+// Words from a table row shrink to fit their box rather than wrap.
+void ShrinkToFit(std::initializer_list<eng::Text*> texts, int minSize) {
+    for (eng::Text* text : texts) {
+        text->SetResizeTextForBestFit(true);
+        text->SetResizeTextMinSize(minSize);
+        text->SetResizeTextMaxSize(text->fontSize());
+    }
+}
+
 // The idea card takes the general hint's corner (the two never show together), with
 // its rings on a layer of their own under it.
 StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Objects& game, MainGameManager* loop) {
@@ -236,11 +246,7 @@ StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Object
     Place(title, {0, 1}, {0, 1}, {124, -10});
     eng::Text* body = Label("Body", card->transform(), "", 21, Vector2(428, 58), kInk);
     Place(body, {0.5f, 0}, {0.5f, 0}, {0, 10});
-    for (eng::Text* text : {title, body}) {
-        text->SetResizeTextForBestFit(true);
-        text->SetResizeTextMinSize(16);
-        text->SetResizeTextMaxSize(text->fontSize());
-    }
+    ShrinkToFit({title, body}, 16);
 
     auto* ideas = card->gameObject()->AddComponent<StageIdeaCard>();
     ideas->_StageManager = game.board;
@@ -260,6 +266,33 @@ StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Object
     return ideas;
 }
 
+// The pack banner stands where the stage plate does, a little wider (it stays between
+// the reset and view buttons), and hides the plate while it shows.
+StagePackBanner* BuildPackBanner(eng::Transform* root, const MainGameBuilder::Objects& game,
+                                 MainGameManager* loop, eng::GameObject* plate) {
+    eng::Image* banner = eng::UiBuilder::CreateImage("PackBanner", root, Sliced("Image/UI/panel_title", 30),
+                                                     Vector2(410, 112));
+    banner->SetRaycastTarget(false);
+    Place(banner, {0.5f, 1}, {0.5f, 1}, {0, -32});
+    auto* group = banner->gameObject()->AddComponent<eng::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    eng::Text* title = Label("Title", banner->transform(), "", 40, Vector2(380, 52), kWhite);
+    Place(title, {0.5f, 1}, {0.5f, 1}, {0, -10});
+    eng::Text* subtitle = Label("Subtitle", banner->transform(), "", 20, Vector2(384, 36), kInk);
+    Place(subtitle, {0.5f, 0}, {0.5f, 0}, {0, 12});
+    ShrinkToFit({title, subtitle}, 14);
+    auto* pack = banner->gameObject()->AddComponent<StagePackBanner>();
+    pack->_StageManager = game.board;
+    pack->_DrawAreaManager = loop ? loop->m_cDrawAreaManager : eng::Ref<DrawAreaManager>();
+    pack->_BannerObj = banner->gameObject();
+    pack->_BannerGroup = group;
+    pack->_TitleText = title;
+    pack->_SubtitleText = subtitle;
+    pack->_PlateObj = plate;
+    banner->gameObject()->SetActive(false);
+    return pack;
+}
+
 }  // namespace
 
 InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& game) {
@@ -276,6 +309,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.ideaCard = BuildIdeaCard(root, game, game.game.Get());
     DispNumberImage* stage =
         BuildStageNumber(root, {Vector2(300, 96), 32, 40, Vector2(150, 80), 20, Vector2(44, 66), 22});
+    out.packBanner = BuildPackBanner(root, game, game.game.Get(), stage->gameObject());
 
     eng::GameObject* resetHolder = eng::UiBuilder::CreateElement("ResetButton", root, Vector2(120, 120));
     Place(resetHolder, {0, 1}, {0.5f, 0.5f}, {28 + 60, -28 - 60});
@@ -325,6 +359,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.ui->_DispNumImage = stage;
     out.ui->_RunCameraViewObj = viewAnim;
     out.ui->_IdeaCard = out.ideaCard;
+    out.ui->_PackBanner = out.packBanner;
 
     MainGameManager* loop = game.game.Get();
     if (loop) loop->_GameUIControl = out.ui;

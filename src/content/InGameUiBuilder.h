@@ -14,6 +14,7 @@ class RunCameraCtrl;
 class SpdUIControl;
 class StageHintManager;
 class StageIdeaCard;
+class StagePackBanner;
 class TutorialCtrl;
 
 // The main game's overlay: reset and view buttons, the speed indicator, the stage
@@ -35,6 +36,7 @@ public:
         StageHintManager* hint = nullptr;
         eng::Button* hintButton = nullptr;
         StageIdeaCard* ideaCard = nullptr;
+        StagePackBanner* packBanner = nullptr;
     };
 
     // Builds the overlay (inactive until the main game screen shows) and wires it to

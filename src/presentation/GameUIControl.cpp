@@ -5,6 +5,7 @@
 #include "src/presentation/ResetButtonAnimCtrl.h"
 #include "src/presentation/RunCameraChange.h"
 #include "src/presentation/StageIdeaCard.h"
+#include "src/presentation/StagePackBanner.h"
 #include "src/presentation/TutorialCtrl.h"
 #include "src/shell/DispNumberImage.h"
 
@@ -30,6 +31,7 @@ void GameUIControl::GameStart() {
         _DispNumImage->DispCountDown(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME));
     }
     if (_IdeaCard) _IdeaCard->StageStarted();
+    if (_PackBanner) _PackBanner->StageStarted();
 }
 
 void GameUIControl::SwitchSpdUI(SpdUIControl::eSpdType type) {
@@ -40,12 +42,14 @@ void GameUIControl::HideGameUI() {
     if (_ResetButtonAnim) _ResetButtonAnim->PlayAnim(ButtonAnim::HideScaleDown);
     if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::HideScaleDown);
     if (_SpdUIControl) _SpdUIControl->PlayAnim(SpdUIControl::eSpdAnimType::HideScaleDown);
+    if (_PackBanner) _PackBanner->Hide();
 }
 
 void GameUIControl::Reset() {
     if (_ResetButtonAnim) _ResetButtonAnim->PlayAnim(ButtonAnim::ShowScaleUp);
     if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::ScaleZeroWait);
     if (_SpdUIControl) _SpdUIControl->Reset();
+    if (_PackBanner) _PackBanner->StageStarted();
 }
 
 void GameUIControl::StartTrainCameraMoveEnd() {

@@ -7,6 +7,7 @@ class DispNumberImage;
 class ResetButtonAnimCtrl;
 class RunCameraChange;
 class StageIdeaCard;
+class StagePackBanner;
 class TutorialCtrl;
 
 // The main game's overlay as the main loop sees it: buttons brought in at game start,
@@ -22,6 +23,7 @@ public:
     eng::Ref<DispNumberImage> _DispNumImage;
     eng::Ref<RunCameraChange> _RunCameraViewObj;
     eng::Ref<StageIdeaCard> _IdeaCard;
+    eng::Ref<StagePackBanner> _PackBanner;
 
     void InitSetting();
     void GameStart();

@@ -57,12 +57,18 @@ Quad ScreenQuad(const eng::RectTransform& rect) {
 std::vector<std::string> CheckView(const char* view, const eng::Camera& camera, StageManager& board) {
     std::vector<std::string> problems;
     std::vector<std::pair<std::string, Quad>> controls;
-    for (const std::string& name : BoardFraming::ControlNames()) {
+    auto shown = [](const std::string& name) -> eng::RectTransform* {
         eng::GameObject* object = eng::GameObject::Find(name);
-        auto* rect = object && object->activeInHierarchy() ? object->GetComponent<eng::RectTransform>() : nullptr;
-        if (rect) {
+        return object && object->activeInHierarchy() ? object->GetComponent<eng::RectTransform>() : nullptr;
+    };
+    // A pack's banner stands in for the stage plate on the pack's first stage.
+    const bool banner = shown("PackBanner") != nullptr;
+    for (const std::string& name : BoardFraming::ControlNames()) {
+        if (eng::RectTransform* rect = shown(name)) {
             controls.emplace_back(name, ScreenQuad(*rect));
-        } else if (name != "HintButton" && name != "IdeaCard") {  // these show only on some stages
+        } else if (name != "HintButton" && name != "IdeaCard" &&
+                   name != "PackBanner" &&  // only on some stages
+                   !(banner && name == "StageNumber")) {
             problems.push_back(std::string(view) + ": no " + name + " to keep clear of");
         }
     }
@@ -100,8 +106,8 @@ std::vector<std::string> CheckView(const char* view, const eng::Camera& camera, 
 }  // namespace
 
 const std::vector<std::string>& BoardFraming::ControlNames() {
-    static const std::vector<std::string> names{"ResetButton", "StageNumber", "CameraViewButton", "HintButton",
-                                                "SpdUI",       "IdeaCard"};
+    static const std::vector<std::string> names{
+        "ResetButton", "StageNumber", "CameraViewButton", "HintButton", "SpdUI", "IdeaCard", "PackBanner"};
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kCataloguePath = "Tiles/TileCatalogue.json";
 constexpr const char* kTablePath = "Tables/StageDataConfig.json";
 constexpr const char* kIdeaTablePath = "Tables/StageIdeaData.json";
+constexpr const char* kPackTablePath = "Tables/StagePackData.json";
 constexpr const char* kTrainColours[] = {"青", "緑", "赤", "黄"};
 constexpr const char* kTileColours[] = {"緑", "オレンジ", "白", "ピンク"};
 
@@ -486,6 +488,17 @@ private:
             Add("background: " + problem);
             return;
         }
+        if (const StagePackData::Param* pack = v_.packs() ? v_.packs()->Find(name_) : nullptr) {
+            std::set<std::string> strangers;
+            for (const auto& item : background->scenery) {
+                if (std::find(pack->Props.begin(), pack->Props.end(), item.name) == pack->Props.end())
+                    strangers.insert(item.name);
+            }
+            for (const std::string& kind : strangers) {
+                Add("background: scenery \"" + kind + "\" is not among the props of the pack " +
+                    pack->PackName);
+            }
+        }
         if (!mapOk) return;
         std::vector<const StageBackgroundBuilder::Item*> goals;
         for (const auto& item : background->goals) {
@@ -610,6 +623,39 @@ StageValidator::StageValidator(fs::path assetRoot) : root_(std::move(assetRoot))
         }
         if (!ideas_) shared_.push_back({root_ / kIdeaTablePath, "idea cards: " + problem});
     }
+    // Without the pack table the stages play in the plain look.
+    if (fs::exists(root_ / kPackTablePath, ec)) {
+        problem.clear();
+        if (std::optional<nlohmann::json> json = ParseFile(root_ / kPackTablePath, problem)) {
+            packs_ = StagePackData::FromJson(*json, problem);
+        }
+        if (!packs_) shared_.push_back({root_ / kPackTablePath, "packs: " + problem});
+    }
+}
+
+std::vector<StageValidator::Problem> StageValidator::CheckPacks() const {
+    std::vector<Problem> problems;
+    if (!table_ || !packs_) return problems;
+    const fs::path file = root_ / kPackTablePath;
+    const int stages = static_cast<int>(std::min<size_t>(table_->Rows().size(), 255));
+    const int covered = packs_->Rows().empty() ? 0 : packs_->Rows().back().LastStage;
+    if (covered < stages) {
+        problems.push_back({file, "stages " + std::to_string(covered + 1) + " to " + std::to_string(stages) +
+                                      " lie in no pack"});
+    }
+    for (const StagePackData::Param& pack : packs_->Rows()) {
+        if (pack.LastStage > stages) {
+            problems.push_back({file, pack.PackName + " reaches stage " + std::to_string(pack.LastStage) +
+                                          ", past the last stage " + std::to_string(stages)});
+        }
+        if (pack.Props.empty()) problems.push_back({file, pack.PackName + " names no props"});
+        for (const std::string& prop : pack.Props) {
+            if (!StageBackgroundBuilder::IsSceneryKind(prop)) {
+                problems.push_back({file, pack.PackName + ": \"" + prop + "\" is no scenery kind"});
+            }
+        }
+    }
+    return problems;
 }
 
 std::vector<StageValidator::Problem> StageValidator::CheckIdeaCards() const {

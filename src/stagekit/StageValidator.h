@@ -9,6 +9,7 @@
 
 #include "src/board/StageDataConfig.h"
 #include "src/board/StageIdeaData.h"
+#include "src/board/StagePackData.h"
 #include "src/board/TileCatalogue.h"
 
 // Checks stage content against what the board builder, the stage table and the
@@ -38,6 +39,9 @@ public:
     // The idea cards against the stages in playing order: each idea's card sits on the
     // first stage whose board shows it, and every card names a played stage.
     std::vector<Problem> CheckIdeaCards() const;
+    // The packs against the stage table: every played stage lies in a pack, no pack
+    // reaches past the last stage, and every prop a pack names is a scenery kind.
+    std::vector<Problem> CheckPacks() const;
 
     // The stage named by the file's stem ("Stage03.json" is Stage03).
     std::vector<std::string> CheckStageFile(const std::filesystem::path& file) const;
@@ -46,6 +50,7 @@ public:
     const TileCatalogue* catalogue() const { return catalogue_ ? &*catalogue_ : nullptr; }
     const StageDataConfig* table() const { return table_ ? &*table_ : nullptr; }
     const StageIdeaData* ideas() const { return ideas_ ? &*ideas_ : nullptr; }
+    const StagePackData* packs() const { return packs_ ? &*packs_ : nullptr; }
     const std::filesystem::path& assetRoot() const { return root_; }
 
     // Reads a whole file of at most MaxFileBytes; none with the reason in `problem`.
@@ -56,5 +61,6 @@ private:
     std::optional<TileCatalogue> catalogue_;
     std::optional<StageDataConfig> table_;
     std::optional<StageIdeaData> ideas_;
+    std::optional<StagePackData> packs_;
     std::vector<Problem> shared_;
 };

@@ -111,8 +111,9 @@ TEST(GenerateCommand, DraftsAreDeterministicValidAndSolved) {
     for (const char* folder : {"StageJson", "Prefabs", "Tables"})
         fs::copy(first.Path() / folder, assets.Path() / folder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // The shipped idea cards explain the shipped stages, not these.
+    // The shipped idea cards and packs are about the shipped stages, not these.
     fs::remove(assets.Path() / "Tables" / "StageIdeaData.json");
+    fs::remove(assets.Path() / "Tables" / "StagePackData.json");
     const auto validated = RunTool("validate --assets " + Quote(assets.Path()));
     EXPECT_EQ(validated.code, 0) << validated.all;
     for (const char* stage : {"Stage01", "Stage02"}) {

@@ -133,6 +133,48 @@ TEST(ValidateTest, IdeaCardsSitOnTheStageThatBringsTheirIdeaIn) {
               std::string::npos);
 }
 
+// Every played stage lies in a pack, its scenery comes from its pack's props, and the
+// props are ones the game can build.
+TEST(ValidateTest, PacksCoverTheStagesAndTheirScenery) {
+    test::TempDir dir;
+    const fs::path assets = CopyStageData(dir);
+    nlohmann::json packs = nlohmann::json::parse(ReadAll(assets / "Tables/StagePackData.json"));
+    nlohmann::json& rows = packs["sheets"][0]["list"];
+    ASSERT_GE(rows.size(), 2u);
+    const std::string first = rows[0]["PackName"];
+    const int last = rows.back()["LastStage"];
+    rows[0]["Props"].push_back("Volcano");
+    rows.back()["LastStage"] = last - 3;
+    dir.Write("Tables/StagePackData.json", packs.dump());
+    nlohmann::json background =
+        nlohmann::json::parse(ReadAll(assets / "Prefabs/MainGame/BackGround/Stage02.json"));
+    background["scenery"].push_back({{"kind", "Lighthouse"}, {"position", {-60, 0, 0}}});
+    dir.Write("Prefabs/MainGame/BackGround/Stage02.json", background.dump());
+    const RunResult run = RunTool("validate --assets " + Quote(assets));
+    EXPECT_EQ(run.code, 1);
+    const std::vector<std::string> expected = {
+        "Tables/StagePackData.json: stages " + std::to_string(last - 2) + " to " + std::to_string(last) +
+            " lie in no pack",
+        "Tables/StagePackData.json: " + first + ": \"Volcano\" is no scenery kind",
+        "StageJson/Stage02.json: background: scenery \"Lighthouse\" is not among the props of the pack " +
+            first,
+    };
+    EXPECT_EQ(Lines(run.out).size(), expected.size()) << run.out;
+    for (const std::string& text : expected) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << "missing \"" << text << "\" in\n" << run.out;
+    }
+    rows.back()["LastStage"] = last + 1;
+    dir.Write("Tables/StagePackData.json", packs.dump());
+    EXPECT_NE(RunTool("validate --assets " + Quote(assets)).out.find("past the last stage"),
+              std::string::npos);
+    // Without the table the stages play in the plain look.
+    fs::remove(assets / "Tables/StagePackData.json");
+    fs::remove(assets / "Prefabs/MainGame/BackGround/Stage02.json");
+    fs::copy_file(ShippedAssets() / "Prefabs/MainGame/BackGround/Stage02.json",
+                  assets / "Prefabs/MainGame/BackGround/Stage02.json");
+    EXPECT_EQ(RunTool("validate --assets " + Quote(assets)).code, 0);
+}
+
 TEST(ValidateTest, BrokenSharedDataIsReportedOnItsOwnFile) {
     test::TempDir dir;
     const fs::path assets = CopyStageData(dir);
