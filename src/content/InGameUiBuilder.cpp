@@ -362,7 +362,10 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.ui->_PackBanner = out.packBanner;
 
     MainGameManager* loop = game.game.Get();
-    if (loop) loop->_GameUIControl = out.ui;
+    if (loop) {
+        loop->_GameUIControl = out.ui;
+        loop->_StageHintManager = out.hint;
+    }
     HoldReportsTo(out.resetButton, loop);
     HoldReportsTo(out.viewButton, loop);
     HoldReportsTo(out.hintButton, loop);

@@ -12,6 +12,7 @@
 #include "src/drawing/DrawAreaManager.h"
 #include "src/drawing/InputManager.h"
 #include "src/economy/SkinSelectManager.h"
+#include "src/game/StageHintManager.h"
 #include "src/shell/ExistInAllScenes.h"
 #include "src/shell/GameFlowManager.h"
 #include "src/trains/RunTrainData.h"
@@ -309,6 +310,8 @@ void MainGameManager::SwitchSpeedUI() {
 }
 
 void MainGameManager::Reset() {
+    // A hint still drawing would go on into the cleared areas.
+    if (_StageHintManager) _StageHintManager->EndHint();
     m_ePhase = PHASE::Setup;
     if (_TrainManager) _TrainManager->Reset();
     if (m_cDrawAreaManager) m_cDrawAreaManager->Reset();

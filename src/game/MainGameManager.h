@@ -12,6 +12,7 @@
 
 class DrawAreaManager;
 class SkinSelectManager;
+class StageHintManager;
 class StageManager;
 class TrainClass;
 class TrainManager;
@@ -36,6 +37,8 @@ public:
     eng::Ref<GameUIControl> _GameUIControl;
     eng::Ref<SkinSelectManager> _SkinSelectManager;
     eng::Ref<CameraControl> _CameraControl;
+    // The hint button's drawer; a new attempt ends a hint it is drawing.
+    eng::Ref<StageHintManager> _StageHintManager;
 
     PHASE m_ePhase = PHASE::Setup;
     eSpdType _CurrentSpdType = eSpdType::None;

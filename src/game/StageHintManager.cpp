@@ -117,6 +117,15 @@ bool StageHintManager::GiveHint() {
     return true;
 }
 
+void StageHintManager::EndHint() {
+    if (!_HintDrawing) return;
+    StopAllRoutines();
+    _HintDrawing = false;
+    const MainGameManager* game = _MainGameManager.Get();
+    if (DrawAreaManager* manager = game ? game->m_cDrawAreaManager.Get() : nullptr)
+        manager->_InputLockFlg = false;
+}
+
 eng::Routine StageHintManager::DrawHintRoutine(eng::Ref<DrawArea> area, StageSimulator::AreaLines lines) {
     eng::Ref<DrawAreaManager> manager;
     if (_MainGameManager) manager = _MainGameManager->m_cDrawAreaManager;

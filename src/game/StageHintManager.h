@@ -42,6 +42,9 @@ public:
     bool CanHint();
     // Draws the next hint now, paid or free; false when there is none to give.
     bool GiveHint();
+    // Ends a hint being drawn, mid-stroke or between lines, and gives the finger back. A
+    // new attempt calls it: nothing of the hint may land on the cleared board.
+    void EndHint();
 
 private:
     const StageSolution::Drawing* Solution();

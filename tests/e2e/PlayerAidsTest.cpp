@@ -278,6 +278,42 @@ TEST_F(HintTest, AResetWhileTheHintDrawsLeavesAnEmptyBoardToDrawOn) {
     EXPECT_TRUE(area->IsConnect());
 }
 
+// Stage 7's area takes two lines, so the hint is still at work after its first one. A
+// new attempt, by the reset button or the pause window's restart, ends the hint there:
+// no later line of it lands on the cleared board.
+class HintNewAttemptTest : public HintTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HintNewAttemptTest, EndsAHintOfSeveralLines) {
+    const bool fromPause = GetParam();
+    Boot(7);
+    PressStart();
+    ASSERT_EQ(SolutionOf(7, 0).size(), 2u);
+    ASSERT_TRUE(Hint()->GiveHint());
+    Step(8);
+    ASSERT_TRUE(Hint()->_HintDrawing);
+    if (fromPause) {
+        eng::Input::InjectKey(eng::KeyCode::Escape);
+        Step(30);  // the window answers once it has opened
+        ASSERT_TRUE(Flow()->IsPause());
+        auto* window = Window::WindowSystem::Instance()->GetListTopWindow()->GetComponent<PauseWindowBase>();
+        ASSERT_NE(window, nullptr);
+        window->OnPushRestartButton();
+    } else {
+        Flow()->Reset();
+    }
+    EXPECT_FALSE(Hint()->_HintDrawing) << "the hint ends with the attempt";
+    Step(120);
+    for (const auto& ref : Game()->m_cDrawAreaManager->m_cDrawAreas) {
+        EXPECT_FALSE(ref->IsConnect());
+        for (const auto& [from, to] : LinesOf(*ref)) ADD_FAILURE() << "stray line " << from << "-" << to;
+    }
+    EXPECT_FALSE(Game()->m_cDrawAreaManager->_InputLockFlg);
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResetAndRestart, HintNewAttemptTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PauseRestart" : "ResetButton"; });
+
 // Stage 4 has two draw areas. After the free hint the button carries the video mark
 // and needs a loaded advertisement; closing it early pays nothing, watching it to the
 // end draws the second area.
