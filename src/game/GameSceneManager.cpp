@@ -102,6 +102,7 @@ void GameSceneManager::ResumeGame() {
     _PauseFlg = false;
     _PauseWindow.Reset();
     eng::Time::SetTimeScale(_PauseTimeScale);
+    if (MainGameManager* game = _MainGameManager.Get()) game->ResumeSpeedAfterPause();
     if (AudioManager* audio = AudioManager::Instance()) audio->PauseAll(false);
 }
 

@@ -49,7 +49,8 @@ public:
     // Time scale 0, sounds held, the store flushed, the pause window shown. Only when
     // CanPause and not paused already.
     void PauseGame();
-    // Back to the time scale and sounds the pause held.
+    // Back to the time scale and sounds the pause held; fast forward only with a finger
+    // still down.
     void ResumeGame();
     // The pause window's restart and title buttons.
     void RestartGame();

@@ -309,6 +309,14 @@ void MainGameManager::SwitchSpeedUI() {
     if (onDrawArea || input->IsTouchUp()) _CurrentSpdType = eSpdType::Spd_2;
 }
 
+void MainGameManager::ResumeSpeedAfterPause() {
+    if (m_ePhase != PHASE::RunDraw || _CurrentSpdType != eSpdType::Spd_3) return;
+    const InputManager* input = InputManager::Instance();
+    if (input && input->IsTouch()) return;
+    _CurrentSpdType = eSpdType::Spd_2;
+    SwitchGameSpd(_CurrentSpdType);
+}
+
 void MainGameManager::Reset() {
     // A hint still drawing would go on into the cleared areas.
     if (_StageHintManager) _StageHintManager->EndHint();

@@ -67,6 +67,9 @@ public:
     // Max_SpdType; any other value leaves the scale alone.
     void SwitchGameSpd(eSpdType type);
     void SwitchSpeedUI();
+    // Back from a pause: fast forward goes on only while a finger is down. The loop did
+    // not run under the pause window, so a finger lifted there went unseen.
+    void ResumeSpeedAfterPause();
 
     void PushDownButtonFunc() { _ButtonPushFlg = true; }
     void PushUpButtonFunc() { _ButtonPushFlg = false; }

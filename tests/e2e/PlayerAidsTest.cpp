@@ -179,6 +179,56 @@ TEST_F(PlayerAidsTest, RestartRebuildsTheSameStageAndTitleLeavesIt) {
     EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
 }
 
+// Fast forward lasts while the finger is down, a pause in between or not: a finger
+// held (x5), a pause by the back key or by losing the focus, and the finger lifted under
+// the pause window: the game resumes at normal speed. Still held, it resumes at x5.
+struct HeldThroughPause {
+    const char* label;
+    bool focusLoss;
+    bool liftUnderWindow;
+    float resumedScale;
+};
+
+class FastForwardPauseTest : public PlayerAidsTest, public ::testing::WithParamInterface<HeldThroughPause> {};
+
+TEST_P(FastForwardPauseTest, ResumesAtTheSpeedTheFingerAsksFor) {
+    const HeldThroughPause& c = GetParam();
+    Boot(1);
+    PressStart();
+    DrawSolution(1);
+    while (Game()->m_ePhase != MainGameManager::PHASE::RunDraw) Step();
+    Step(10);
+    const eng::Vector2 away(40, 640);  // beside the board, on no draw area
+    TouchScreen(eng::TouchPhase::Began, away);
+    TouchScreen(eng::TouchPhase::Stationary, away);
+    Step();
+    ASSERT_EQ(eng::Time::TimeScale(), 5.0f);
+
+    if (c.focusLoss) {
+        engine->SetApplicationPause(true);
+        engine->SetApplicationPause(false);
+    } else {
+        eng::Input::InjectKey(eng::KeyCode::Escape);
+    }
+    Step(30);
+    ASSERT_TRUE(Flow()->IsPause());
+    if (c.liftUnderWindow) TouchScreen(eng::TouchPhase::Ended, away);
+    Step(10);
+    eng::Input::InjectKey(eng::KeyCode::Escape);
+    Step();
+    ASSERT_FALSE(Flow()->IsPause());
+    Step(2);
+    EXPECT_EQ(eng::Time::TimeScale(), c.resumedScale);
+    EXPECT_EQ(Game()->_CurrentSpdType,
+              c.resumedScale == 1.0f ? SpdUIControl::eSpdType::Spd_2 : SpdUIControl::eSpdType::Spd_3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, FastForwardPauseTest,
+                         ::testing::Values(HeldThroughPause{"BackKeyLifted", false, true, 1.0f},
+                                           HeldThroughPause{"FocusLossLifted", true, true, 1.0f},
+                                           HeldThroughPause{"BackKeyStillHeld", false, false, 5.0f}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(PlayerAidsTest, ThePauseWindowGoesBackToTheTitle) {
     Boot(3);
     PressStart();
