@@ -45,6 +45,14 @@ Vector2Int Step(Vector2Int cell, AZIMUTH side) {
     }
 }
 
+// A destroyed object stays in the hierarchy until the frame ends; switched off first, a
+// refused or torn-down tile is seen by nothing else this frame (the draw areas collect
+// the board's tiles right after it is built).
+void Discard(eng::GameObject* object) {
+    object->SetActive(false);
+    eng::Destroy(object);
+}
+
 std::string CellText(int column, int row) {
     return "column " + std::to_string(column) + ", row " + std::to_string(row);
 }
@@ -147,15 +155,19 @@ PanelData::MaterialPtr StageManager::PanelMaterial() {
     return material;
 }
 
-void StageManager::ClearBoard() {
+void StageManager::DiscardTiles() {
     std::set<PanelData*> tiles;
     for (const auto& row : m_cPanels) {
         for (const auto& cell : row) {
             if (PanelData* tile = cell.Get()) tiles.insert(tile);
         }
     }
-    for (PanelData* tile : tiles) eng::Destroy(tile->gameObject());
+    for (PanelData* tile : tiles) Discard(tile->gameObject());
     m_cPanels.clear();
+}
+
+void StageManager::ClearBoard() {
+    DiscardTiles();
     if (eng::GameObject* items = _FieldItemObj.Get()) eng::Destroy(items);
     if (eng::GameObject* background = _BackGroundObj.Get()) eng::Destroy(background);
     _FieldItemObj.Reset();
@@ -168,15 +180,7 @@ void StageManager::ClearBoard() {
 void StageManager::SetupPanel() {
     if (_PanelPrefabArray.empty()) _PanelPrefabArray = TileBuilder::CataloguePrefabs();
     // Tiles of an earlier call go first; a board is built as a whole or not at all.
-    {
-        std::set<PanelData*> tiles;
-        for (const auto& row : m_cPanels) {
-            for (const auto& cell : row) {
-                if (PanelData* tile = cell.Get()) tiles.insert(tile);
-            }
-        }
-        for (PanelData* tile : tiles) eng::Destroy(tile->gameObject());
-    }
+    DiscardTiles();
 
     const int width = m_cMapData.MapWidth();
     const int height = m_cMapData.MapHeight();
@@ -242,7 +246,7 @@ void StageManager::SetupPanel() {
     std::string text = "StageManager: " + PlayStageName + " cannot be played: " + problems.front();
     if (problems.size() > 1) text += " (and " + std::to_string(problems.size() - 1) + " more problems)";
     eng::Log::Error(text + "; the board stays empty");
-    for (eng::GameObject* object : placed) eng::Destroy(object);
+    for (eng::GameObject* object : placed) Discard(object);
     m_cPanels.clear();
     m_cMapData.ResizeMapData(0, 0);
     m_cMapData.SetDrawAreaAnchors({});

@@ -122,6 +122,8 @@ public:
 
 private:
     void ClearBoard();
+    // Takes every tile of m_cPanels off the board at once (destroyed when the frame ends).
+    void DiscardTiles();
     bool LoadStageMap(const std::string& stageName, std::string& error);
     void LoadFieldItems();
     void LoadBackGround();

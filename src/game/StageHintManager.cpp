@@ -5,7 +5,7 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
-#include "src/common/ConstDefine.h"
+#include "src/board/StageManager.h"
 #include "src/drawing/DrawArea.h"
 #include "src/drawing/DrawAreaManager.h"
 #include "src/drawing/FingerStroke.h"
@@ -18,8 +18,6 @@
 
 namespace {
 
-int PlayedStage() { return eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM, 1); }
-
 const AnchorData* AnchorNamed(const DrawArea& area, const std::string& name) {
     for (const auto& ref : area.m_cAnchorsData) {
         if (ref && ref->Name() == name) return ref.Get();
@@ -29,8 +27,15 @@ const AnchorData* AnchorNamed(const DrawArea& area, const std::string& name) {
 
 }  // namespace
 
+int StageHintManager::PlayedStage() const {
+    const MainGameManager* game = _MainGameManager.Get();
+    const StageManager* board = game ? game->m_cStageManager.Get() : nullptr;
+    return board ? board->PlayStageNumber : 0;
+}
+
 const StageSolution::Drawing* StageHintManager::Solution() {
     const int stage = PlayedStage();
+    if (stage <= 0) return nullptr;
     if (solutionStage_ != stage) {
         solutionStage_ = stage;
         solution_ = StageSolution::Load(stage);

@@ -48,6 +48,8 @@ public:
 
 private:
     const StageSolution::Drawing* Solution();
+    // The stage the board plays ("STAGE_NUM" clamped to the stages); 0 without a board.
+    int PlayedStage() const;
     eng::Routine DrawHintRoutine(eng::Ref<DrawArea> area, StageSimulator::AreaLines lines);
 
     std::optional<StageSolution::Drawing> solution_;

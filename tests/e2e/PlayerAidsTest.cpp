@@ -364,6 +364,26 @@ TEST_P(HintNewAttemptTest, EndsAHintOfSeveralLines) {
 INSTANTIATE_TEST_SUITE_P(ResetAndRestart, HintNewAttemptTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "PauseRestart" : "ResetButton"; });
 
+// A stored stage number outside the stages plays the nearest one (the first or the
+// last); the hint gives that stage's solution and spends that stage's free hint.
+class HintClampedStageTest : public HintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HintClampedStageTest, HintsTheStageTheBoardPlays) {
+    Boot(GetParam());
+    PressStart();
+    const int played = Game()->m_cStageManager->PlayStageNumber;
+    ASSERT_NE(played, GetParam());
+    ASSERT_TRUE(Hint()->CanHint());
+    ASSERT_TRUE(Hint()->GiveHint());
+    DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
+    for (int i = 0; i < 240 && Hint()->_HintDrawing; ++i) Step();
+    EXPECT_EQ(LinesOf(*area), SolutionOf(played, 0));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(StageHintManager::HintUsedStageKey), played);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutsideTheStages, HintClampedStageTest, ::testing::Values(0, 5000),
+                         [](const auto& info) { return info.param == 0 ? "Zero" : "PastTheLast"; });
+
 // Stage 4 has two draw areas. After the free hint the button carries the video mark
 // and needs a loaded advertisement; closing it early pays nothing, watching it to the
 // end draws the second area.

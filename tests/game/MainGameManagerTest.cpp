@@ -281,6 +281,24 @@ TEST_F(BrokenRouteTest, ABlankTileDerailsTheTrain) {
     EXPECT_EQ(game->ResultMigrationCheck(), 1);
 }
 
+// Stage01 with a large tile reaching past the board's edge: the board builder refuses
+// it after placing tiles, the draw area among them. The draw areas find nothing to take
+// and say nothing about anchor masks; the refusal itself names the fault.
+TEST_F(MainGameTest, ARefusedBoardRegistersNoDrawAreas) {
+    dir.Write("StageJson/Stage01.json", R"({
+      "MapWidth": 5, "MapHeight": 6,
+      "MapData": [0,0,1,0,0, 0,0,1,0,0, 0,0,8,0,0, 0,0,1,0,0, 0,0,1,0,0, 0,0,1,0,15],
+      "AttributeData": [0,0,1,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,5,0,0, 0,0,0,0,0],
+      "DrawAreaAnchor": [{"m_cAnchorL": [true], "m_cAnchorR": [false], "m_cAnchorT": [true], "m_cAnchorB": [true]}]})");
+    Build();
+    Step(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Stage01 cannot be played: "));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "at column 4, row 5 reaches past the board"));
+    EXPECT_TRUE(game->m_cDrawAreaManager->m_cDrawAreas.empty());
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "anchor masks"));
+    EXPECT_EQ(game->m_cStageManager->m_cPanelParent->childCount(), 0);
+}
+
 }  // namespace
 
 namespace {
