@@ -413,9 +413,16 @@ private:
         for (size_t i = 0; i < goalList.size(); ++i) {
             const int cell = goalList[i];
             const TileCatalogue::Tile* tile = Covering(cell % width, cell / width);
-            if (layout_.owner[cell] >= 0 && !HasTrack(tile)) {
-                Add("the goal of train " + std::to_string(attributes[cell] - 4) + " at " +
-                    Cell(cell % width, cell / width) + " is on " + tile->name + ", which has no fixed track");
+            const int placing = layout_.owner[cell];
+            if (placing < 0) continue;  // reported with the tiles
+            const std::string goal = "the goal of train " + std::to_string(attributes[cell] - 4) + " at " +
+                                     Cell(cell % width, cell / width);
+            if (!HasTrack(tile)) {
+                Add(goal + " is on " + tile->name + ", which has no fixed track");
+            } else if (placing != cell) {
+                Add(goal + " lies under " + tile->name + " placed at " +
+                    Cell(placing % width, placing / width) +
+                    "; a train on that tile counts as on that cell, so it never arrives");
             }
         }
         goalCells_ = goalList;

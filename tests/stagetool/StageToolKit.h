@@ -138,6 +138,11 @@ inline const std::vector<BrokenStage>& BrokenStages() {
         {"start_track_wrong_way.json", "train 1 starts 下 on Panel_LR at column 2, row 0", 1, false},
         {"start_leaves_board.json", "train 1 starts 下 at column 2, row 5 and leaves the board at once", 1,
          false},
+        {"goal_under_large_tile.json",
+         "the goal of train 1 at column 3, row 4 lies under Large_RT placed at column 2, row 3; a train on "
+         "that "
+         "tile counts as on that cell, so it never arrives",
+         2, false},
         {"goal_off_its_marker.json",
          "background: goal_001 stands at (-5, 0, -37), but the goal of train 1 is at column 2, row 3", 1,
          false},
