@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "apps/stagetool/StageTool.h"
@@ -30,34 +33,45 @@ int Generate(const Invocation& invocation) {
     StageGenerator::Options options;
     std::string out;
     const auto& args = invocation.args;
+    // The board sizes of the portrait screen, the game's four trains, and as many drafts as
+    // two digits number.
+    const struct {
+        WholeNumberOption option;
+        std::function<void(long long)> set;
+    } numbers[] = {
+        {{"--seed", 0, 1ll << 62}, [&](long long v) { options.seed = static_cast<uint64_t>(v); }},
+        {{"--trains", 1, 4}, [&](long long v) { options.trains = static_cast<int>(v); }},
+        {{"--areas", 1, 8}, [&](long long v) { options.areas = static_cast<int>(v); }},
+        {{"--count", 1, 99}, [&](long long v) { options.count = static_cast<int>(v); }},
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        long long value = 0;
-        if (arg == "--seed" && hasValue && ReadInt(args[i + 1], 0, (1ll << 62), value)) {
-            options.seed = static_cast<uint64_t>(value);
-            ++i;
-        } else if (arg == "--size" && hasValue) {
-            const std::string size = args[++i];
+        const auto number = std::find_if(std::begin(numbers), std::end(numbers),
+                                         [&](const auto& n) { return arg == n.option.name; });
+        if (number != std::end(numbers)) {
+            const std::optional<long long> value = ReadWholeNumber("generate", number->option, args, i);
+            if (!value) return kUsage;
+            number->set(*value);
+        } else if (arg == "--size") {
+            const bool given = i + 1 < args.size();
+            const std::string size = given ? args[++i] : "";
             const size_t x = size.find('x');
             long long w = 0, h = 0;
             if (x == std::string::npos || !ReadInt(size.substr(0, x), 5, 8, w) || !ReadInt(size.substr(x + 1), 6, 12, h)) {
-                std::fprintf(stderr, "stagetool generate: --size takes WxH with 5 to 8 columns and 6 to 12 rows\n");
+                std::fprintf(
+                    stderr,
+                    "stagetool generate: --size takes WxH with 5 to 8 columns and 6 to 12 rows (%s)\n",
+                    GivenValue(given, size).c_str());
                 return kUsage;
             }
             options.width = static_cast<int>(w);
             options.height = static_cast<int>(h);
-        } else if (arg == "--trains" && hasValue && ReadInt(args[i + 1], 1, 4, value)) {
-            options.trains = static_cast<int>(value);
-            ++i;
-        } else if (arg == "--areas" && hasValue && ReadInt(args[i + 1], 1, 8, value)) {
-            options.areas = static_cast<int>(value);
-            ++i;
-        } else if (arg == "--count" && hasValue && ReadInt(args[i + 1], 1, 99, value)) {
-            options.count = static_cast<int>(value);
-            ++i;
-        } else if (arg.rfind("--", 0) == 0 || !out.empty()) {
-            std::fprintf(stderr, "stagetool generate: cannot use '%s'\n%s", arg.c_str(), usage);
+        } else if (arg.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "stagetool generate: unknown option '%s'\n%s", arg.c_str(), usage);
+            return kUsage;
+        } else if (!out.empty()) {
+            std::fprintf(stderr, "stagetool generate: one OUTDIR only, got '%s' and '%s'\n%s", out.c_str(),
+                         arg.c_str(), usage);
             return kUsage;
         } else {
             out = arg;

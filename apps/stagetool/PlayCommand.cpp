@@ -88,9 +88,11 @@ int Play(const Invocation& given) {
     StageSimulator::RunOptions options;
     for (size_t i = 0; i < invocation.args.size(); ++i) {
         if (invocation.args[i] != "--speed") continue;
-        const std::string value = i + 1 < invocation.args.size() ? invocation.args[i + 1] : "";
+        const bool given = i + 1 < invocation.args.size();
+        const std::string value = given ? invocation.args[i + 1] : "";
         if (value != "1" && value != "5") {
-            std::fprintf(stderr, "stagetool play: --speed takes 1 or 5\n");
+            std::fprintf(stderr, "stagetool play: --speed takes 1 or 5 (%s)\n",
+                         GivenValue(given, value).c_str());
             return kUsage;
         }
         options.fastForward = value == "5";

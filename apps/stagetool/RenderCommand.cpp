@@ -176,13 +176,10 @@ int Render(const Invocation& invocation) {
     for (size_t i = 0; i < invocation.args.size(); ++i) {
         const std::string& arg = invocation.args[i];
         if (arg == "--scale") {
-            const std::string value = i + 1 < invocation.args.size() ? invocation.args[++i] : "";
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
-            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || scale < 8 ||
-                scale > 256) {
-                std::fprintf(stderr, "stagetool render: --scale takes 8 to 256 pixels per tile\n");
-                return kUsage;
-            }
+            const std::optional<long long> value =
+                ReadWholeNumber("render", {"--scale", 8, 256, " pixels per tile"}, invocation.args, i);
+            if (!value) return kUsage;
+            scale = static_cast<int>(*value);
         } else if (arg.rfind("--", 0) == 0) {
             std::fprintf(stderr, "stagetool render: unknown option '%s'\n", arg.c_str());
             return kUsage;

@@ -15,6 +15,7 @@
 namespace stagetool {
 
 int Solve(const Invocation& invocation) {
+    constexpr double kMaxSeconds = 86400;
     constexpr const char* kUsageLine =
         "usage: stagetool solve [--assets DIR] [--max-seconds S] [--write] StageNN\n";
     StageSolver::Options options;
@@ -24,11 +25,17 @@ int Solve(const Invocation& invocation) {
     for (size_t i = 0; i < invocation.args.size(); ++i) {
         const std::string& arg = invocation.args[i];
         if (arg == "--max-seconds") {
-            const std::string value = i + 1 < invocation.args.size() ? invocation.args[++i] : "";
+            const bool given = i + 1 < invocation.args.size();
+            const std::string value = given ? invocation.args[++i] : "";
             char* end = nullptr;
             const double seconds = std::strtod(value.c_str(), &end);
-            if (value.empty() || end != value.c_str() + value.size() || !(seconds > 0) || seconds > 86400) {
-                std::fprintf(stderr, "stagetool solve: --max-seconds takes a number of seconds above 0\n");
+            if (value.empty() || end != value.c_str() + value.size() || !(seconds > 0) ||
+                seconds > kMaxSeconds) {
+                std::fprintf(
+                    stderr,
+                    "stagetool solve: --max-seconds takes a number of seconds above 0 and at most %.0f "
+                    "(a day) (%s)\n",
+                    kMaxSeconds, GivenValue(given, value).c_str());
                 return kUsage;
             }
             options.maxSeconds = seconds;

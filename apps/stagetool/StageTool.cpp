@@ -1,5 +1,6 @@
 #include "apps/stagetool/StageTool.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -45,6 +46,24 @@ std::filesystem::path DefaultAssets() {
 }
 
 }  // namespace
+
+std::string GivenValue(bool given, const std::string& text) {
+    return given ? "got '" + text + "'" : "none given";
+}
+
+std::optional<long long> ReadWholeNumber(const char* command, const WholeNumberOption& option,
+                                         const std::vector<std::string>& args, size_t& i) {
+    const bool given = i + 1 < args.size();
+    const std::string text = given ? args[++i] : "";
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (given && !text.empty() && ec == std::errc() && end == text.data() + text.size() &&
+        value >= option.lowest && value <= option.highest)
+        return value;
+    std::fprintf(stderr, "stagetool %s: %s takes a whole number from %lld to %lld%s (%s)\n", command,
+                 option.name, option.lowest, option.highest, option.unit, GivenValue(given, text).c_str());
+    return std::nullopt;
+}
 
 int Run(int argc, char** argv) {
     if (argc < 2) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ struct Invocation {
 
 // Runs `stagetool <subcommand> [--assets DIR] ...`; returns the exit code.
 int Run(int argc, char** argv);
+
+// An option taking a whole number within bounds; its messages name the bounds.
+struct WholeNumberOption {
+    const char* name;  // "--trains"
+    long long lowest;
+    long long highest;
+    const char* unit = "";  // said after the bounds, e.g. " pixels per tile"
+};
+
+// How a refused option value reads in its message: "got '9'", or "none given".
+std::string GivenValue(bool given, const std::string& text);
+
+// Reads args[i + 1] as the value of `option` and moves i past it. A missing value or one
+// that is not a whole number within the bounds prints, for example,
+// "stagetool generate: --trains takes a whole number from 1 to 4 (got '9')" and gives none.
+std::optional<long long> ReadWholeNumber(const char* command, const WholeNumberOption& option,
+                                         const std::vector<std::string>& args, size_t& i);
 
 // The stage number a name stands for ("Stage07" or "7"); 0 when it is neither.
 int StageNumber(const std::string& text);
