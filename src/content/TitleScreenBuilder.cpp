@@ -160,6 +160,8 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
     out.title->_TitleAnim = titleAnim;
     Bind(out.startButton, out.title, &TitleManager::OnPushGameStartButton);
     Bind(out.optionButton, out.title, &TitleManager::OnPushOptionButton);
+    if (eng::Transform* icon = out.skinButton->transform()->Find("Icon"))
+        out.title->_SkinButtonImage = icon->gameObject()->GetComponent<eng::Image>();
     Bind(out.skinButton, out.title, &TitleManager::OnPushSkinButton);
 
     // ---- options screen --------------------------------------------------------------

@@ -400,9 +400,11 @@ eng::Routine SkinSelectManager::GetSkinRoutine() {
     ShowTouchBlock(true);
 
     eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_TOTAL_COIN, TotalCoin() - *price);
-    // Paid and owned reach the store in one flush: a kill while the strip moves must
-    // not keep the coins and lose the skin.
-    eng::PlayerPrefs::SetInt(std::to_string(id), static_cast<int>(STATUS::Open));
+    // Paid, owned and put in use reach the store in one flush: a kill while the strip
+    // moves must not keep the coins and lose the skin.
+    eng::PlayerPrefs::SetInt(std::to_string(SkinSelectNum), static_cast<int>(STATUS::Open));
+    eng::PlayerPrefs::SetInt(std::to_string(id), static_cast<int>(STATUS::Select));
+    eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_SELECT_SKIN_NUM, id);
     eng::PlayerPrefs::Save();
     if (CounterAnimController* counter = _CounterAnimController.Get())
         counter->TargetParam(counter->TargetParam() - *price);
@@ -420,8 +422,10 @@ eng::Routine SkinSelectManager::GetSkinRoutine() {
         KeepScrollPage();
     }
 
+    // A skin just bought is the one the player wants to see on the board.
     SkinPanel* won = Panel(id);
-    if (won) won->SetSkinPanel(STATUS::Open);
+    if (won) won->SetSkinPanel(STATUS::Select);
+    SkinChange(id);
     GetSkinIndexList.erase(GetSkinIndexList.begin() + k);
     if (!GetSkinIndexList.empty()) {
         CheckSkinButtonPrice();

@@ -2,10 +2,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/common/ConstDefine.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScratchItem.h"
+#include "src/economy/SkinSelectManager.h"
 #include "src/game/GameSceneManager.h"
 #include "src/media/AudioManager.h"
 #include "src/services/AdManager.h"
@@ -64,6 +66,7 @@ void TitleManager::Start() {
     if (flow && _TitleSceneFlowManager && _TitleSceneFlowManager->IsScreenShown(eGameScene::TITLE))
         flow->CurrentGameScene(eGameScene::TITLE);
     SetupCoinCounter();
+    ShowSelectedSkin();
     if (_DispStageNumberImage)
         _DispStageNumberImage->DispCountDown(
             eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME, 0));
@@ -87,6 +90,14 @@ void TitleManager::SetupCoinCounter() {
     if (_CounterAnimController)
         _CounterAnimController->Setup(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_TOTAL_COIN, 0), true,
                                       CounterAnimController::ECOLOR::WHITE);
+}
+
+void TitleManager::ShowSelectedSkin() {
+    if (!_SkinButtonImage) return;
+    const int selected = eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_SELECT_SKIN_NUM, 1);
+    if (std::shared_ptr<eng::Sprite> picture =
+            eng::SpriteLibrary::Load(SkinSelectManager::SkinPicturePath(selected)))
+        _SkinButtonImage->SetSprite(std::move(picture));
 }
 
 void TitleManager::OnPushGameStartButton() {

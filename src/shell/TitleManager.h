@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
+#include "engine/ui/Image.h"
 
 class ButtonManager;
 class CommonDispUIManager;
@@ -31,6 +32,8 @@ public:
     eng::Ref<ScratchItem> _ScratchItem;
     eng::Ref<GameSceneManager> _GameSceneManager;
     eng::Ref<eng::Animator> _TitleAnim;
+    // The skin shop button's picture: the skin in use.
+    eng::Ref<eng::Image> _SkinButtonImage;
 
     CounterAnimController* getCounterAnimController_() const { return _CounterAnimController.Get(); }
     bool GameStartFlag() const { return _GameStartFlag; }
@@ -42,6 +45,9 @@ public:
     void TitleAnimationPlay(std::string_view animName);
     // The coin counter on the stored total, counting on, white.
     void SetupCoinCounter();
+    // The skin button shows the selected skin ("SELECT_SKIN_NUM"); a picture that does
+    // not load leaves the one it had.
+    void ShowSelectedSkin();
     void OnPushGameStartButton();
     void OnPushOptionButton();
     void OnPushSkinButton();

@@ -37,6 +37,7 @@ void TitleSceneFlowManager::OnPushDispScreen(eGameScene typeNum) {
             SelectSceneSettingActive(eGameScene::TITLE);
             if (_TitleManager) {
                 _TitleManager->SetupCoinCounter();
+                _TitleManager->ShowSelectedSkin();
                 _TitleManager->TitleAnimationPlay("FadeIn");
             }
             break;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "src/economy/PriceData.h"
@@ -42,6 +44,9 @@ protected:
         TouchScreen(eng::TouchPhase::Ended, at);
     }
     bool Blocked() { return Shop()->AllTouchBlockObj->activeSelf(); }
+    static std::shared_ptr<eng::Sprite> Picture(int skin) {
+        return eng::SpriteLibrary::Load(SkinSelectManager::SkinPicturePath(skin));
+    }
     void WaitUnblocked() {
         for (int i = 0; i < 400 && Blocked(); ++i) Step();
         ASSERT_FALSE(Blocked());
@@ -70,12 +75,19 @@ protected:
     }
 };
 
-TEST_F(SkinShopFlowTest, BuyARandomSkinPutItOnTheBoardAndFindItSelectedOnReturn) {
+TEST_F(SkinShopFlowTest, ABoughtSkinIsSelectedGoesOnTheBoardAndOnTheTitlesSkinButton) {
     eng::PlayerPrefs::SetInt("TOTAL_COIN", 60);
     Boot(1);
     Step(60);
     ASSERT_TRUE(eng::GameObject::Find("SkinButton")->activeInHierarchy());
     ASSERT_EQ(BoardLeadSkins(), std::vector<int>{1});
+    const eng::Image* skinButton = eng::GameObject::Find("SkinButton")
+                                       ->transform()
+                                       ->Find("Icon")
+                                       ->gameObject()
+                                       ->GetComponent<eng::Image>();
+    ASSERT_NE(skinButton->sprite(), nullptr);
+    EXPECT_EQ(skinButton->sprite(), Picture(1));
     OpenShop();
     const int price = *Shop()->CurrentPrice();
     EXPECT_EQ(Shop()->GetSkinIndexList.size(), 14u);
@@ -86,9 +98,12 @@ TEST_F(SkinShopFlowTest, BuyARandomSkinPutItOnTheBoardAndFindItSelectedOnReturn)
     ASSERT_EQ(Shop()->GetSkinIndexList.size(), 13u);
     int won = 0;
     for (int i = 2; i <= 15; ++i) {
-        if (Shop()->Panel(i)->PanelStatus == STATUS::Open) won = i;
+        if (Shop()->Panel(i)->PanelStatus == STATUS::Select) won = i;
     }
-    ASSERT_NE(won, 0);
+    ASSERT_NE(won, 0) << "the skin just bought is selected";
+    EXPECT_EQ(Shop()->Panel(1)->PanelStatus, STATUS::Open);
+    EXPECT_EQ(Shop()->SkinSelectNum, won);
+    EXPECT_EQ(Shop()->SelectSkinImage->sprite(), Shop()->Panel(won)->_SkinImage()->sprite());
     Window::WindowSystem* windows = Window::WindowSystem::Instance();
     Window::WindowBase* reward = windows->GetListTopWindow();
     ASSERT_NE(reward, nullptr);
@@ -100,11 +115,8 @@ TEST_F(SkinShopFlowTest, BuyARandomSkinPutItOnTheBoardAndFindItSelectedOnReturn)
     Step(40);
     EXPECT_EQ(windows->GetListTopWindow(), nullptr);
 
-    // The new skin goes on the board's trains as soon as its tile is tapped.
-    Tap(Shop()->Panel(won)->BackgroundImage->gameObject());
-    EXPECT_EQ(Shop()->SkinSelectNum, won);
+    // The new skin is on the board's trains without a further tap.
     EXPECT_EQ(BoardLeadSkins(), std::vector<int>{won});
-
     EXPECT_EQ(Game()->_TrainManager->_proRunTrainArray()[0]->_AllTrainClassArray[0]->gameObject()->name(),
               "Lead_" + ModelName(won));
 
@@ -114,6 +126,7 @@ TEST_F(SkinShopFlowTest, BuyARandomSkinPutItOnTheBoardAndFindItSelectedOnReturn)
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SELECT_SKIN_NUM"), won);
     EXPECT_EQ(BoardLeadSkins(), std::vector<int>{won});
     EXPECT_EQ(Shop()->_SkinPanelArray.size(), 0u);
+    EXPECT_EQ(skinButton->sprite(), Picture(won)) << "the title shows it";
 
     Step(30);
     OpenShop();
@@ -127,6 +140,12 @@ TEST_F(SkinShopFlowTest, BuyARandomSkinPutItOnTheBoardAndFindItSelectedOnReturn)
     engine->LoadScene("TitleScene");
     Step(5);
     EXPECT_EQ(BoardLeadSkins(), std::vector<int>{won});
+    const eng::Image* freshButton = eng::GameObject::Find("SkinButton")
+                                        ->transform()
+                                        ->Find("Icon")
+                                        ->gameObject()
+                                        ->GetComponent<eng::Image>();
+    EXPECT_EQ(freshButton->sprite(), Picture(won));
 }
 
 }  // namespace

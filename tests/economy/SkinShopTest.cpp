@@ -258,7 +258,7 @@ TEST_F(SkinShopTest, OnlyAnOwnedUnselectedTileTakesATap) {
     EXPECT_EQ(shop->Panel(3)->PanelStatus, STATUS::Select);
 }
 
-TEST_F(SkinShopTest, BuyingPaysTheUnownedCountsPriceAndShowsTheWonSkin) {
+TEST_F(SkinShopTest, BuyingPaysTheUnownedCountsPriceAndShowsAndSelectsTheWonSkin) {
     Own(1, 1, 100);
     Open();
     const int price = Price(14);
@@ -271,10 +271,16 @@ TEST_F(SkinShopTest, BuyingPaysTheUnownedCountsPriceAndShowsTheWonSkin) {
     ASSERT_EQ(shop->GetSkinIndexList.size(), 13u);
     int won = 0;
     for (int i = 2; i <= 15; ++i) {
-        if (eng::PlayerPrefs::GetInt(std::to_string(i)) == 1) won = i;
+        if (eng::PlayerPrefs::GetInt(std::to_string(i)) == 2) won = i;
     }
-    ASSERT_NE(won, 0);
-    EXPECT_EQ(shop->Panel(won)->PanelStatus, STATUS::Open);
+    ASSERT_NE(won, 0) << "the skin just bought is the one in use";
+    EXPECT_EQ(shop->Panel(won)->PanelStatus, STATUS::Select);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("1"), 1);
+    EXPECT_EQ(shop->Panel(1)->PanelStatus, STATUS::Open);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SELECT_SKIN_NUM"), won);
+    EXPECT_EQ(shop->SkinSelectNum, won);
+    EXPECT_EQ(shop->SelectSkinImage->sprite(), shop->Panel(won)->_SkinImage()->sprite());
+    EXPECT_FALSE(store->HasUnsavedChanges());
     // The strip stopped with the won skin's column in view.
     const float x = shop->SkinPanelParent->transform()->localPosition().x;
     EXPECT_FLOAT_EQ(x, SkinSelectManager::StripTargetX(won, 1584, -990));
@@ -292,7 +298,7 @@ TEST_F(SkinShopTest, BuyingTheLastSkinTurnsBothButtonsOff) {
     Open();
     EXPECT_TRUE(SkinOn());
     BuyOne();
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("15"), 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("15"), 2);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 1000 - Price(1));
     EXPECT_FALSE(CoinOn());
     EXPECT_FALSE(SkinOn());
