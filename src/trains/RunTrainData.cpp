@@ -11,6 +11,7 @@
 #include "src/media/ParticleManager.h"
 #include "src/media/VibrationManager.h"
 #include "src/presentation/TrainStartArrowData.h"
+#include "src/presentation/UprightNumber.h"
 #include "src/shell/GlobalFunctionManager.h"
 #include "src/trains/GameItemData.h"
 
@@ -116,7 +117,8 @@ void RunTrainData::ArrowShow(bool show) {
 
 void RunTrainData::AddNumberBadge(TrainClass& lead, const std::shared_ptr<eng::Material>& setMat) {
     eng::Transform* root = lead._ModelRoot.Get();
-    std::shared_ptr<eng::Sprite> digit = eng::SpriteLibrary::Load("Image/Digits/" + std::to_string(_RunTrainID + 1));
+    std::shared_ptr<eng::Sprite> digit =
+        eng::SpriteLibrary::Load("Image/Digits/" + std::to_string(_RunTrainID + 1));
     if (!root || !digit) return;
     // On the roof: just above the highest point of the model.
     float top = 0.0f;
@@ -136,6 +138,8 @@ void RunTrainData::AddNumberBadge(TrainClass& lead, const std::shared_ptr<eng::M
     const float scale = height > 0 ? 2.1f / height : 1.0f;
     number->transform()->SetLocalScale(eng::Vector3(scale, scale, scale));
     number->AddComponent<eng::SpriteRenderer>(digit);
+    // "1" heading east would read as "l", a southbound "2" upside down.
+    number->AddComponent<UprightNumber>();
 }
 
 void RunTrainData::InitSetting(const InitSettingData& initData, std::shared_ptr<eng::Material> setMat) {
