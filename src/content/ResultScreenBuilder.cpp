@@ -185,8 +185,9 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
 
     // Everything of the screen sits under one root, so it is one screen to switch.
     out.screen = eng::GameObject::Create("ResultScreen");
-    const EffectScreen effects = BuildEffectScreen(out.screen->transform(), "CoinCamera", "ResultCanvas",
-                                                   kCoinCameraPosition, kEffectPlaneDistance, kCanvasSortingOrder);
+    const EffectScreen effects =
+        BuildEffectScreen(out.screen->transform(), "CoinCamera", "ResultCanvas", kCoinCameraPosition,
+                          kEffectPlaneDistance, kCanvasSortingOrder);
     out.coinCamera = effects.camera;
     out.canvas = effects.canvas;
     // The whole window is dimmed; the screen keeps to the design box inside the safe
@@ -236,10 +237,11 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
     Header(clear->transform(), "STAGE CLEAR!", kWhite);
     // The last stage's clear says so before the next stage turns out to be stage 1 again,
     // on a sash across the foot of the header, clear of the coins.
-    eng::Image* allCleared = Panel("AllStagesCleared", clear->transform(), "button_blue", Vector2(480, 60), 28);
+    eng::Image* allCleared =
+        Panel("AllStagesCleared", clear->transform(), "button_blue", Vector2(480, 60), 28);
     Place(allCleared, {0.5f, 1}, {0.5f, 0.5f}, {0, -510});
-    eng::Text* allText =
-        Label("Caption", allCleared->transform(), "ALL STAGES CLEARED!", 34, Vector2(450, 50), Vector4(1, 0.95f, 0.55f, 1));
+    eng::Text* allText = Label("Caption", allCleared->transform(), "ALL STAGES CLEARED!", 34,
+                               Vector2(450, 50), Vector4(1, 0.95f, 0.55f, 1));
     allText->SetResizeTextForBestFit(true);
     allText->SetResizeTextMinSize(24);
     allText->SetResizeTextMaxSize(36);
@@ -268,11 +270,17 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
     // ---- loss -----------------------------------------------------------------------
     eng::GameObject* loss = Stretched("LossPanel", safe->transform());
     Header(loss->transform(), "CRASH!", Vector4(1, 0.55f, 0.55f, 1));
-    Label("Message", loss->transform(), "The trains did not make it.\nTry again!", 40, Vector2(620, 140))
+    Label("Message", loss->transform(),
+          "The trains did not make it.\nRETRY keeps your rails:\ntap one to take it back.", 40,
+          Vector2(640, 200))
         ->rectTransform()
         ->SetAnchoredPosition(Vector2(0, -40));
-    out.skipButton = TextButton("SkipButton", loss->transform(), "RETRY", "button_blue", Vector2(360, 130), 56);
-    Place(out.skipButton, {0.5f, 1}, {0.5f, 0.5f}, {0, -985});
+    out.retryButton =
+        TextButton("RetryButton", loss->transform(), "RETRY", "button_blue", Vector2(480, 160), 60);
+    Place(out.retryButton, {0.5f, 1}, {0.5f, 0.5f}, {0, -985});
+    out.skipButton =
+        TextButton("TitleButton", loss->transform(), "TITLE", "button_grey", Vector2(300, 90), 36);
+    Place(out.skipButton, {0.5f, 1}, {0.5f, 0.5f}, {0, -1115});
     loss->SetActive(false);
 
     result->ResultObjectArray = {clear, loss};
@@ -291,6 +299,7 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
     Bind(out.nextButton, result, &ResultManager::OnButtonNext);
     Bind(out.scratchButton, result, &ResultManager::OnButtonGarage);
     Bind(out.skipButton, result, &ResultManager::OnButtonGameOverNoThanks);
+    Bind(out.retryButton, result, &ResultManager::OnButtonRetry);
 
     out.screen->SetActive(false);
     if (flow) {

@@ -28,7 +28,8 @@ public:
         eng::Button* nextButton = nullptr;
         eng::Button* scratchButton = nullptr;
         eng::Button* surpriseButton = nullptr;
-        eng::Button* skipButton = nullptr;
+        eng::Button* skipButton = nullptr;  // the loss panel's way to the title
+        eng::Button* retryButton = nullptr;
     };
 
     // Builds it, inactive, in the active scene and hands it to `flow` when there is one.

@@ -85,13 +85,13 @@ eng::Button* SwitchRow(const std::string& name, eng::Transform* menu, const std:
     onLook =
         Picture("On", button->transform(), Sprite("Image/Icons/" + onIcon), Vector2(92, 92))->gameObject();
     // Off, the whole button turns grey and says so, not only its icon.
-    eng::Image* offFace = Picture("Off", button->transform(), Sliced("Image/UI/button_square_grey", 40),
-                                  Vector2(128, 128));
+    eng::Image* offFace =
+        Picture("Off", button->transform(), Sliced("Image/UI/button_square_grey", 40), Vector2(128, 128));
     offFace->SetType(eng::Image::Type::Sliced);
     offFace->SetPreserveAspect(false);
     offLook = offFace->gameObject();
-    eng::Image* offSymbol = Picture("Icon", offFace->transform(), Sprite("Image/Icons/" + offIcon), Vector2(80, 80),
-                                    eng::Vector4(1, 1, 1, 0.75f));
+    eng::Image* offSymbol = Picture("Icon", offFace->transform(), Sprite("Image/Icons/" + offIcon),
+                                    Vector2(80, 80), eng::Vector4(1, 1, 1, 0.75f));
     Place(offSymbol, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8});
     eng::Text* offText = Label("OffText", offFace->transform(), "OFF", 26, Vector2(120, 34), kWhite,
                                eng::TextAnchor::MiddleCenter);
@@ -253,6 +253,12 @@ void TitleScreenBuilder::ConnectMainGame(const Objects& ui, const MainGameBuilde
     ui.flow->_CameraControl = game.cameraControl;
     ui.flow->MainCamera = game.camera;
     if (mainGameScreen) ui.flow->_ScreenInfoList.push_back({mainGameScreen, eGameScene::MAIN_GAME});
+    eng::Ref<GameSceneManager> scene = game.scene;
+    if (scene) {
+        ui.flow->_RetryStageFunc = [scene] {
+            if (scene) scene->RetryStage();
+        };
+    }
 }
 
 void TitleScreenBuilder::HideButtonsWithoutScreens(const Objects& ui) {

@@ -487,21 +487,62 @@ bool DrawArea::RemoveLineAt(const eng::Vector3& position) {
         }
     }
     if (!nearest) return false;
-    eng::LineRenderer* renderer = nearest->m_cLineRenderer.Get();
+    TakeBack(*nearest);
+    return true;
+}
+
+namespace {
+
+bool Joins(const DrawArea::LineData& line, const std::string& from, const std::string& to) {
+    return line._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw &&
+           ((line._AnchorNameStart == from && line._AnchorNameEnd == to) ||
+            (line._AnchorNameStart == to && line._AnchorNameEnd == from));
+}
+
+}  // namespace
+
+bool DrawArea::HasLineBetween(const std::string& from, const std::string& to) const {
+    return std::any_of(_DrawLineArray.begin(), _DrawLineArray.end(),
+                       [&](const LineData& line) { return Joins(line, from, to); });
+}
+
+bool DrawArea::RemoveLineBetween(const std::string& from, const std::string& to) {
+    if (isLock_) return false;
+    for (LineData& line : _DrawLineArray) {
+        if (!Joins(line, from, to)) continue;
+        TakeBack(line);
+        return true;
+    }
+    return false;
+}
+
+void DrawArea::TakeBack(LineData& line) {
+    eng::LineRenderer* renderer = line.m_cLineRenderer.Get();
     std::vector<eng::Vector3> shown;
     if (renderer) {
         for (int i = 0; i < renderer->positionCount(); ++i) shown.push_back(renderer->GetPosition(i));
     }
-    DrawLineClear(*nearest);
+    DrawLineClear(line);
     AnchorFeedback();
     ConnectCheck();
     PlaySe();
     // The slot is free at once; its renderer keeps the old line a moment to fade it out.
     if (renderer && !shown.empty()) {
         renderer->SetPositions(std::move(shown));
-        StartRoutine(FadeLineRoutine(nearest->_LineID, ++fadeTicket_));
+        StartRoutine(FadeLineRoutine(line._LineID, ++fadeTicket_));
     }
-    return true;
+}
+
+void DrawArea::KeepLinesForRetry() {
+    EndGlow();
+    isLock_ = false;
+    ++retractTicket_;
+    if (eng::LineRenderer* ghost = _RetractLine.Get()) ghost->SetPositionCount(0);
+    for (LineData& line : _DrawLineArray) {
+        if (line._DrawStatus == Status::CurrentDraw) DrawLineClear(line);
+    }
+    AnchorFeedback();
+    ConnectCheck();
 }
 
 eng::Routine DrawArea::FadeLineRoutine(uint8_t slot, uint32_t ticket) {
@@ -591,7 +632,8 @@ void DrawArea::ApplyLineLook(LineData& line, bool track) {
 void DrawArea::Retract(const LineData& line) {
     eng::LineRenderer* ghost = _RetractLine.Get();
     if (!ghost || line.m_cLinePoint.size() < 2) return;
-    if (const auto stroke = strokeMaterial_ ? strokeMaterial_ : _StrokeMaterial) ghost->SetSharedMaterial(stroke);
+    if (const auto stroke = strokeMaterial_ ? strokeMaterial_ : _StrokeMaterial)
+        ghost->SetSharedMaterial(stroke);
     ghost->startWidth = ghost->endWidth = strokeWidth_;
     ghost->startColor = ghost->endColor = strokeColour_;
     ghost->SetPositions(line.m_cLinePoint);
@@ -601,7 +643,8 @@ void DrawArea::Retract(const LineData& line) {
 
 eng::Routine DrawArea::RetractRoutine(std::vector<eng::Vector3> points, uint32_t ticket) {
     std::vector<float> along(points.size(), 0.0f);
-    for (size_t i = 1; i < points.size(); ++i) along[i] = along[i - 1] + glm::distance(points[i], points[i - 1]);
+    for (size_t i = 1; i < points.size(); ++i)
+        along[i] = along[i - 1] + glm::distance(points[i], points[i - 1]);
     const float total = along.back();
     float elapsed = 0.0f;
     while (ticket == retractTicket_) {
@@ -648,7 +691,8 @@ void DrawArea::GlowAt(const eng::Vector3& at) {
 void DrawArea::EndGlow() {
     ParticleManager* particles = ParticleManager::Instance();
     if (particles && glowIndex_ >= 0) {
-        if (ParticleBase* glow = particles->GetParticle(ParticleManager::ePARTICLE_TYPE::eff_light, glowIndex_))
+        if (ParticleBase* glow =
+                particles->GetParticle(ParticleManager::ePARTICLE_TYPE::eff_light, glowIndex_))
             glow->EndParticleCreate();
     }
     glowIndex_ = -1;

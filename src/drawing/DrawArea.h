@@ -108,10 +108,18 @@ public:
     void DrawAreaLineSetting(const eng::Vector4& color, float width);
     // Clears every line and unlocks the area.
     void ResetDrawLine();
+    // Another attempt on the lines drawn: the finished ones stay, a line the finger had
+    // not finished goes, and the area is unlocked.
+    void KeepLinesForRetry();
     // A tap on a finished line takes just that line back; it fades out over
     // UndoFadeSeconds. False when no finished line passes within UndoReach of the point
     // (or the area is locked).
     bool RemoveLineAt(const eng::Vector3& position);
+    // Takes back the finished line between the two anchors (either way round), fading it
+    // like a tap does; false without one (or when the area is locked).
+    bool RemoveLineBetween(const std::string& from, const std::string& to);
+    // Whether a finished line joins the two anchors, either way round.
+    bool HasLineBetween(const std::string& from, const std::string& to) const;
     static constexpr float UndoReach = 1.5f;
     static constexpr float UndoFadeSeconds = 0.2f;
     void AllAnchorPlayAnim(AnchorData::eAnimType type);
@@ -137,6 +145,8 @@ public:
 private:
     AnchorData* AnchorNear(const eng::Vector3& position) const;
     void DrawLineClear(LineData& line);
+    // Frees a finished line's slot at once and fades the line out.
+    void TakeBack(LineData& line);
     void ClearLinesAt(const AnchorData& anchor);
     LineData* CurrentLine();
     void AnchorFeedback();

@@ -1,5 +1,6 @@
 #include "src/drawing/DrawAreaManager.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -319,13 +320,15 @@ void DrawAreaManager::ShowTutorialSystem() {
 }
 
 bool DrawAreaManager::IsAllConnect() {
-    if (m_cDrawAreas.empty()) return false;
-    for (const auto& ref : m_cDrawAreas) {
-        const DrawArea* area = ref.Get();
-        if (!area || !area->IsConnect()) return false;
-    }
+    if (!AreAllConnected()) return false;
     _AllConnectFlag = true;
     return true;
+}
+
+bool DrawAreaManager::AreAllConnected() const {
+    if (m_cDrawAreas.empty()) return false;
+    return std::all_of(m_cDrawAreas.begin(), m_cDrawAreas.end(),
+                       [](const eng::Ref<DrawArea>& area) { return area && area->IsConnect(); });
 }
 
 bool DrawAreaManager::IsTouchDrawArea() const {
@@ -348,6 +351,16 @@ void DrawAreaManager::Reset() {
     EndDrawing();
     for (const auto& ref : m_cDrawAreas) {
         if (DrawArea* area = ref.Get()) area->ResetDrawLine();
+    }
+}
+
+void DrawAreaManager::KeepLinesReset() {
+    if (_HideTutorial) _HideTutorial();
+    _AllConnectFlag = false;
+    EndDrawing();
+    tapCandidate_ = false;
+    for (const auto& ref : m_cDrawAreas) {
+        if (DrawArea* area = ref.Get()) area->KeepLinesForRetry();
     }
 }
 

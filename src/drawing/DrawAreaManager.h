@@ -65,10 +65,15 @@ public:
     // True when every draw area is connected (then all drawing input stops); false on a
     // board without draw areas.
     bool IsAllConnect();
+    // The same test without stopping the input.
+    bool AreAllConnected() const;
     // True when a finger is down and its ray hits a draw area's collider.
     bool IsTouchDrawArea() const;
     // A new attempt: hides the tutorial, clears every line and accepts input again.
     void Reset();
+    // A new attempt on the lines drawn: hides the tutorial, keeps every finished line
+    // (each can still be tapped away), unlocks the areas and accepts input again.
+    void KeepLinesReset();
     void AllAnchorPlayAnim(AnchorData::eAnimType type);
     void ConspicuousPlayAnim();
     void TouchOperationAppeal();

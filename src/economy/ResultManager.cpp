@@ -7,7 +7,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "src/board/StageDataConfig.h"
 #include "src/common/ConstDefine.h"
-#include "src/drawing/InputManager.h"
 #include "src/economy/CoinFlight.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/GameManager.h"
@@ -149,7 +148,19 @@ void ResultManager::ShowConnectionError() {
         window->SetWindowCloseFunc([] { LoadTitleScene(); });
 }
 
+void ResultManager::ClearScreenState() {
+    StopAllRoutines();
+    ResultEffect = {};
+    MultipleNum = 0;
+    IsSurprise = false;
+    SurpriseOpen = false;
+    IsSurpriseRewarded = false;
+    IsGetCoinRewarded = false;
+    LossLeft = false;
+}
+
 void ResultManager::ResultStart() {
+    ClearScreenState();
     ClearAdCallbacks();
     if (AdManager* ads = AdManager::Instance()) ads->EnableBanner();
 
@@ -230,22 +241,10 @@ eng::Routine ResultManager::WaitResultAnimation() {
     co_await eng::NextFrame{};
     Play(_ResultAnimator, "Wait");
     if (WinLose_ == eGAMECLEAR_STATUS::eLOSE) {
-        // The player reads the panel first: RETRY, a tap anywhere or a few seconds leave it.
+        // The panel stays until the player chooses: RETRY or the title.
         ShowAt(NoThanksButtonArray, Outcome(), true);
-        StartRoutine(LossHoldRoutine());
     } else if (WinLose_ == eGAMECLEAR_STATUS::eWIN) {
         ResultEffect = StartRoutine(WinResultEffect());
-    }
-}
-
-eng::Routine ResultManager::LossHoldRoutine() {
-    const double shown = eng::Time::UnscaledTime();
-    while (!LossLeft) {
-        if (InputManager::IsNewTouch() || eng::Time::UnscaledTime() - shown >= LossPanelHoldSeconds) {
-            OnButtonGameOverNoThanks();
-            co_return;
-        }
-        co_await eng::NextFrame{};
     }
 }
 
@@ -386,22 +385,24 @@ eng::Routine ResultManager::GetCoinRoutine(eng::Ref<eng::GameObject> start, int 
     co_await land;
 }
 
-void ResultManager::AutoAdvertisement() {
+void ResultManager::AutoAdvertisement() { AutoAdvertisement(&ResultManager::LoadTitleScene); }
+
+void ResultManager::AutoAdvertisement(std::function<void()> leave) {
     GameManager* game = GameManager::Instance();
     const int count = game ? game->GamePlayCount : 0;
     eng::Log::Info("プレイ回数:" + std::to_string(count));
     AdManager* ads = AdManager::Instance();
     if (count % 2 == 1 || !GlobalFunctionManager::InternetConditionCheck() || !ads ||
         !ads->IsLoadInterstitial()) {
-        LoadTitleScene();
+        leave();
         return;
     }
     eng::Log::Info("自動広告視聴");
     // The manager reloads after every dismissal; a later load failure must not find
     // these handlers and throw the player out of the next stage.
-    const auto ended = [] {
+    const auto ended = [leave] {
         if (AdManager* manager = AdManager::Instance()) ClearInterstitialSlots(*manager);
-        LoadTitleScene();
+        leave();
     };
     ads->cbHandleOnInterstitialFailed = [ended](const std::string&, int) { ended(); };
     ads->cbHandleOnInterstitialFailedToDisplay = [ended](const std::string&, int) { ended(); };
@@ -478,7 +479,8 @@ void ResultManager::ShowRewardedAd(AdManager& ads, bool ResultManager::*earned,
     ads.cbHandleOnRewardedAdReceivedReward = AdManager::WhileAlive(
         this, [this, earned](const std::string&, const eng::sdk::AdReward&) { this->*earned = true; });
     ads.cbHandleOnRewardedAdDismissed = AdManager::WhileAlive(this, [ended](const std::string&) { ended(); });
-    ads.cbHandleOnRewardedAdFailed = AdManager::WhileAlive(this, [ended](const std::string&, int) { ended(); });
+    ads.cbHandleOnRewardedAdFailed =
+        AdManager::WhileAlive(this, [ended](const std::string&, int) { ended(); });
     ads.cbHandleOnRewardedAdFailedToDisplay =
         AdManager::WhileAlive(this, [ended](const std::string&, int) { ended(); });
     filledRewardedSlots_ = true;
@@ -513,12 +515,27 @@ eng::Routine ResultManager::GarageRoutine() {
     if (_TitleSceneFlowManager) _TitleSceneFlowManager->OnPushDispScreen(eGameScene::SCRATCH);
 }
 
+bool ResultManager::LeaveLossPanel() {
+    if (WinLose_ != eGAMECLEAR_STATUS::eLOSE) return true;
+    // RETRY and TITLE pressed in one frame: the first one counts.
+    if (LossLeft) return false;
+    LossLeft = true;
+    return true;
+}
+
+void ResultManager::OnButtonRetry() {
+    if (WinLose_ != eGAMECLEAR_STATUS::eLOSE || !LeaveLossPanel()) return;
+    PlaySe();
+    if (_ButtonManager) _ButtonManager->ButtonLockFixedTime(ButtonManager::NO_BUTTON_SECOND);
+    GlobalFunctionManager::InternetConditionCheck();
+    eng::Log::Info("結果: eLOSE (RETRY)");
+    std::function<void()> retry = _TitleSceneFlowManager ? _TitleSceneFlowManager->_RetryStageFunc : nullptr;
+    if (!retry) retry = &ResultManager::LoadTitleScene;
+    AutoAdvertisement(std::move(retry));
+}
+
 void ResultManager::OnButtonGameOverNoThanks() {
-    // The tap that left the loss panel may also land on its RETRY.
-    if (WinLose_ == eGAMECLEAR_STATUS::eLOSE) {
-        if (LossLeft) return;
-        LossLeft = true;
-    }
+    if (!LeaveLossPanel()) return;
     if (_ButtonManager) _ButtonManager->ButtonLockFixedTime(ButtonManager::NO_BUTTON_SECOND);
     GlobalFunctionManager::InternetConditionCheck();
     eng::Log::Info(std::string("結果: ") + (WinLose_ == eGAMECLEAR_STATUS::eWIN ? "eWIN" : "eLOSE"));

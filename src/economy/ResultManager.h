@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,7 +23,8 @@ class TitleSceneFlowManager;
 // counters, pays the coins the trains collected (multiplied after a rewarded ad when
 // the player asks), may offer a surprise box, flies the coins into the counter and
 // offers the next stage or, with a full ticket stock, the scratch lottery. On a loss it
-// goes back to the title. Every second result of a run is followed by an interstitial.
+// waits for the player: RETRY plays the same stage again with its lines kept, TITLE goes
+// back to the title. Every second result of a run is followed by an interstitial.
 class ResultManager : public eng::Component {
 public:
     // Also the index into the per-outcome objects of the screen.
@@ -40,10 +42,8 @@ public:
     bool SurpriseOpen = false;
     bool IsSurpriseRewarded = false;
     bool IsGetCoinRewarded = false;
-    // The loss panel has been left (its RETRY, a tap, or its time ran out).
+    // The loss panel has been left (its RETRY or its TITLE).
     bool LossLeft = false;
-    // How long the loss panel waits for a tap, in real seconds.
-    static constexpr double LossPanelHoldSeconds = 3.0;
     eng::RoutineHandle ResultEffect;
     // Chance in percent of a surprise box on a clear.
     int SurpriseProbability = 10;
@@ -105,11 +105,11 @@ public:
     void OnButtonGarage();
     void OnButtonGameOverNoThanks();
     void OnButtonSkip();
+    // The loss panel's RETRY: the interstitial when one is due, then the same stage again.
+    void OnButtonRetry();
 
     eng::Routine WaitResultAnimation();
     eng::Routine WinResultEffect();
-    // Keeps the loss panel up until a tap or LossPanelHoldSeconds, then leaves it.
-    eng::Routine LossHoldRoutine();
     eng::Routine RewardRoutine();
     eng::Routine GameClearNoThanksRoutine();
     eng::Routine SurpriseOpenRoutine();
@@ -119,6 +119,8 @@ public:
     // Loads the title after every second result when an interstitial is ready, at once
     // otherwise.
     void AutoAdvertisement();
+    // The same pacing with another way on than the title.
+    void AutoAdvertisement(std::function<void()> leave);
 
     // Where the coin flight of `coins` starts, in the parent space of CoinImageObj: left
     // of the coin number by 75 + 35 per digit.
@@ -156,6 +158,11 @@ private:
     void ShowConnectionError();
     void HideCommonOnPay();
     static void LoadTitleScene();
+    // A results screen can come again in the same scene after a retry: every per-screen
+    // flag starts afresh.
+    void ClearScreenState();
+    // Leaves the loss panel once; false when it has been left already.
+    bool LeaveLossPanel();
     static void Show(const eng::Ref<eng::GameObject>& object, bool show);
     static void ShowAt(const std::vector<eng::Ref<eng::GameObject>>& list, int index, bool show);
     int Outcome() const { return static_cast<int>(WinLose_); }

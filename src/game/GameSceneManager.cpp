@@ -2,20 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/storage/PlayerPrefs.h"
-#include "src/common/ConstDefine.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/common/ConstDefine.h"
 #include "src/drawing/InputManager.h"
 #include "src/economy/ResultManager.h"
 #include "src/game/MainGameManager.h"
+#include "src/media/AudioManager.h"
 #include "src/presentation/CrashCaption.h"
+#include "src/services/AdManager.h"
+#include "src/shell/GameFlowManager.h"
+#include "src/shell/TitleSceneFlowManager.h"
 #include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
 #include "src/trains/TrainManager.h"
-#include "src/media/AudioManager.h"
-#include "src/shell/GameFlowManager.h"
-#include "src/shell/TitleSceneFlowManager.h"
 
 void GameSceneManager::Start() {
     // The title scene's switchboard, when the scene has one and nobody wired it.
@@ -68,7 +69,8 @@ bool GameSceneManager::CanPause() const {
     if (!_InitEndFlg || endFlag || !game || !flow ||
         flow->CurrentGameScene() != GameFlowManager::eGameScene::MAIN_GAME)
         return false;
-    return game->m_ePhase == MainGameManager::PHASE::Draw || game->m_ePhase == MainGameManager::PHASE::RunDraw;
+    return game->m_ePhase == MainGameManager::PHASE::Draw ||
+           game->m_ePhase == MainGameManager::PHASE::RunDraw;
 }
 
 void GameSceneManager::PauseGame() {
@@ -108,7 +110,20 @@ void GameSceneManager::ResumeGame() {
 
 void GameSceneManager::RestartGame() {
     ResumeGame();
-    Reset();
+    RetryStage();
+}
+
+void GameSceneManager::RetryStage() {
+    if (!_InitEndFlg || !_MainGameManager) return;
+    ResumeGame();
+    StopAllRoutines();
+    if (CrashCaption* caption = _CrashCaption.Get()) caption->Hide();
+    endFlag = false;
+    // The results showed the banner; the stage plays without it, as after START.
+    if (AdManager* ads = AdManager::Instance()) ads->DisableBanner();
+    if (TitleSceneFlowManager* screens = _TitleSceneFlowManager.Get())
+        screens->OnPushDispScreen(GameFlowManager::eGameScene::MAIN_GAME);
+    _MainGameManager->Retry();
 }
 
 void GameSceneManager::BackToTitle() {
@@ -118,7 +133,8 @@ void GameSceneManager::BackToTitle() {
         audio->StopSe();
         audio->StopBgm();
     }
-    if (GameFlowManager* flow = GameFlowManager::Instance()) flow->ChangeScene(GameFlowManager::eGameScene::TITLE);
+    if (GameFlowManager* flow = GameFlowManager::Instance())
+        flow->ChangeScene(GameFlowManager::eGameScene::TITLE);
 }
 
 void GameSceneManager::StartGameFunc() {

@@ -44,6 +44,9 @@ public:
     void StartGameFunc();
     // Another attempt, only while the stage runs.
     void Reset();
+    // The loss panel's RETRY and the pause window's restart: the same stage back in the
+    // drawing phase with the player's lines kept, without reloading the scene.
+    void RetryStage();
     // True while a stage has started and not ended (drawing or running).
     bool CanPause() const;
     // Time scale 0, sounds held, the store flushed, the pause window shown. Only when
@@ -52,7 +55,7 @@ public:
     // Back to the time scale and sounds the pause held; fast forward only with a finger
     // still down.
     void ResumeGame();
-    // The pause window's restart and title buttons.
+    // The pause window's restart (a retry) and title buttons.
     void RestartGame();
     void BackToTitle();
     bool IsPause() const { return _PauseFlg; }

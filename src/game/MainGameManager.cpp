@@ -123,7 +123,9 @@ void MainGameManager::MainGameUpdate(bool ResultFlg) {
     if (m_cDrawAreaManager) m_cDrawAreaManager->DrawAreaManagerUpdate();
 
     if (m_ePhase == PHASE::Draw) {
-        if (m_cDrawAreaManager && m_cDrawAreaManager->IsAllConnect()) {
+        if (_AwaitRedrawFlg && !(m_cDrawAreaManager && m_cDrawAreaManager->AreAllConnected()))
+            _AwaitRedrawFlg = false;
+        if (!_AwaitRedrawFlg && m_cDrawAreaManager && m_cDrawAreaManager->IsAllConnect()) {
             m_ePhase = PHASE::RunDraw;
             if (m_cStageManager) m_cStageManager->RunPhase();
             _CurrentSpdType = eSpdType::Spd_2;
@@ -267,7 +269,8 @@ void MainGameManager::CrashAndReport(TrainClass& car, TrainClass::eGameoverType 
                                      CrashRecord::eCrashKind kind) {
     const bool wasRunning = !car._GameOverFlag;
     car.CrashTrainFunc(type);
-    if (wasRunning && car._GameOverFlag && _TrainManager) _TrainManager->_CrashLog.Add(CrashLog::At(kind, car));
+    if (wasRunning && car._GameOverFlag && _TrainManager)
+        _TrainManager->_CrashLog.Add(CrashLog::At(kind, car));
 }
 
 void MainGameManager::SwitchGameSpd(eSpdType type) {
@@ -317,12 +320,23 @@ void MainGameManager::ResumeSpeedAfterPause() {
     SwitchGameSpd(_CurrentSpdType);
 }
 
-void MainGameManager::Reset() {
-    // A hint still drawing would go on into the cleared areas.
+void MainGameManager::Reset() { StartOver(false); }
+
+void MainGameManager::Retry() { StartOver(true); }
+
+void MainGameManager::StartOver(bool keepLines) {
+    // A hint still drawing would go on into the areas.
     if (_StageHintManager) _StageHintManager->EndHint();
     m_ePhase = PHASE::Setup;
     if (_TrainManager) _TrainManager->Reset();
-    if (m_cDrawAreaManager) m_cDrawAreaManager->Reset();
+    if (m_cDrawAreaManager) {
+        if (keepLines) {
+            m_cDrawAreaManager->KeepLinesReset();
+        } else {
+            m_cDrawAreaManager->Reset();
+        }
+    }
+    _AwaitRedrawFlg = keepLines && m_cDrawAreaManager && m_cDrawAreaManager->AreAllConnected();
     if (_GameUIControl) _GameUIControl->Reset();
     if (m_cStageManager) m_cStageManager->Reset();
     TrainManagerInit();
@@ -332,7 +346,14 @@ void MainGameManager::Reset() {
     m_ePhase = PHASE::Draw;
     _CurrentSpdType = eSpdType::Spd_2;
     SwitchGameSpd(eSpdType::Spd_2);
-    if (_CameraControl) _CameraControl->Reset();
+    if (CameraControl* camera = _CameraControl.Get()) {
+        // A glide only from a camera at rest; one still moving is snapped into place.
+        if (keepLines && camera->_CurrentMoveStatus == CameraControl::eMoveStatus::Stop) {
+            camera->CameraViewChange(View::Top, Move::AnimMove, RetryCameraSeconds, true);
+        } else {
+            camera->Reset();
+        }
+    }
     CameraNodeSetting();
     StopAllRoutines();
     if (m_cStageManager) {

@@ -28,6 +28,8 @@ public:
     using eSpdType = SpdUIControl::eSpdType;
 
     static constexpr float ShowTutorialTime = 3.0f;
+    // The camera's way back to the drawing view on a retry, in game seconds.
+    static constexpr float RetryCameraSeconds = 0.4f;
 
     static MainGameManager* Instance() { return instance_.Get(); }
 
@@ -46,6 +48,9 @@ public:
     eShowTutorialType _ShowCurrntTutorialType = eShowTutorialType::None;
     eShowTutorialType _OldShowCurrntTutorialType = eShowTutorialType::None;
     bool _ButtonPushFlg = false;
+    // After a retry the kept lines connect every area already: the trains wait until the
+    // player has changed the drawing (taken a line back and drawn again).
+    bool _AwaitRedrawFlg = false;
 
     void Awake() override;
     void Update() override;
@@ -59,6 +64,9 @@ public:
     // -1 go on, 0 cleared (tested first), 1 lost; always -1 in Setup.
     int ResultMigrationCheck() const;
     void Reset();
+    // Another attempt that keeps the player's lines: everything else starts over as after
+    // Reset, and the camera glides back to the drawing view.
+    void Retry();
 
     void TrainManagerInit();
     void TrainInitPosSetting();
@@ -90,6 +98,7 @@ public:
 private:
     // Crashes a car for the route follower and logs why, if the car was running.
     void CrashAndReport(TrainClass& car, TrainClass::eGameoverType type, CrashRecord::eCrashKind kind);
+    void StartOver(bool keepLines);
     void NoGameOperationShowTutorial();
     void CameraNodeSetting();
     eng::Routine AllPanelSettingRoutine();

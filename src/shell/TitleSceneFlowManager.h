@@ -44,6 +44,9 @@ public:
     // object. Filled by whoever builds those screens; empty: only the screen switches.
     std::function<void()> _ResultStartFunc;
     std::function<void()> _SkinSelectSetupFunc;
+    // The same stage again, its lines kept (the loss panel's RETRY). Filled by whoever
+    // connects the main game; empty: the results go back to the title instead.
+    std::function<void()> _RetryStageFunc;
 
     const std::vector<ScreenInfo>& ScreenInfoList() const { return _ScreenInfoList; }
     CommonDispUIManager* getCommonManager_() const { return _CommonManager.Get(); }

@@ -4,6 +4,7 @@
 
 #include "apps/railsketch/RunSummary.h"
 #include "tests/e2e/TitlePlayKit.h"
+#include "tests/support/UiTap.h"
 
 namespace {
 
@@ -19,12 +20,15 @@ TEST_F(RunSummaryTest, NamesTheLastOutcomeAfterTheResultsHaveReloadedTheTitle) {
     ASSERT_TRUE(StepUntil(eGameScene::RESULT, 1200));
     EXPECT_NE(railsketch::HeadlessRunSummary().find("outcome=1"), std::string::npos) << railsketch::HeadlessRunSummary();
 
-    // The results go back to the title on their own (or after a tap, where they wait).
-    for (int i = 0; i < 900 && Results() && Results()->WinLose_ != ResultManager::eGAMECLEAR_STATUS::NONE; ++i) {
-        if (i % 60 == 59) TouchScreen(eng::TouchPhase::Began, eng::Vector2(360, 640));
-        if (i % 60 == 59) TouchScreen(eng::TouchPhase::Ended, eng::Vector2(360, 640));
+    // The loss panel's TITLE goes back to the title.
+    eng::GameObject* title = nullptr;
+    for (int i = 0; i < 60 && !(title && title->activeInHierarchy()); ++i) {
+        title = eng::GameObject::Find("TitleButton");
         Step();
     }
+    ASSERT_NE(title, nullptr);
+    test::TapCentre(title->GetComponent<eng::Button>(), [this] { Step(); });
+    for (int i = 0; i < 60 && Results() && Results()->WinLose_ != ResultManager::eGAMECLEAR_STATUS::NONE; ++i) Step();
     ASSERT_TRUE(!Results() || Results()->WinLose_ == ResultManager::eGAMECLEAR_STATUS::NONE);
     const std::string summary = railsketch::HeadlessRunSummary();
     EXPECT_NE(summary.find("outcome=1"), std::string::npos) << summary;

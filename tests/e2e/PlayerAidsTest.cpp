@@ -10,15 +10,16 @@
 #include "src/drawing/DrawAreaManager.h"
 #include "src/game/GameSceneManager.h"
 #include "src/game/StageHintManager.h"
-#include "src/stagekit/StageSolution.h"
 #include "src/media/AudioManager.h"
 #include "src/presentation/CrashCaption.h"
 #include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
 #include "src/shell/Window/YesNoWindowBase.h"
+#include "src/stagekit/StageSolution.h"
 #include "src/trains/RunTrainData.h"
 #include "src/trains/TrainManager.h"
 #include "tests/e2e/TitlePlayKit.h"
+#include "tests/support/UiTap.h"
 
 namespace {
 
@@ -48,6 +49,22 @@ protected:
         }
         return -1;
     }
+    static std::set<std::pair<std::string, std::string>> LinesOf(const DrawArea& area) {
+        std::set<std::pair<std::string, std::string>> lines;
+        for (const auto& line : area._DrawLineArray) {
+            if (line._DrawStatus != DrawArea::LineData::DrawStatus::EndDraw) continue;
+            lines.insert(std::minmax(line._AnchorNameStart, line._AnchorNameEnd));
+        }
+        return lines;
+    }
+    static eng::Button* ButtonNamed(const char* name) {
+        eng::GameObject* go = eng::GameObject::Find(name);
+        eng::Button* button = go ? go->GetComponent<eng::Button>() : nullptr;
+        return button && go->activeInHierarchy() ? button : nullptr;
+    }
+    void TapButton(eng::Button* button) {
+        test::TapCentre(button, [this] { Step(); });
+    }
     static eng::PathCart* LeadCart(int train) {
         RunTrainData* set = Game()->_TrainManager->_RunTrainArray[train].Get();
         return set ? set->_LeadTrainData->_cTrains.Get() : nullptr;
@@ -56,14 +73,18 @@ protected:
 
 // Stage 15 drawn with its two lines crossed: the trains collide. The player is told who ran
 // into whom while the camera is on the spot, a tap goes on to the loss panel, which waits
-// with its RETRY for a tap, and the title comes back on the same stage.
-TEST_F(PlayerAidsTest, ACollisionIsExplainedAndTheLossPanelWaitsForATap) {
+// for its buttons. RETRY brings the same board back into the drawing phase at once, with
+// both lines kept and the trains at their starts; the trains wait until the drawing has
+// changed, a tap takes one line back, and the designed lines then clear the stage.
+TEST_F(PlayerAidsTest, ACollisionIsExplainedAndRetryKeepsTheLines) {
     Boot(15);
     PressStart();
     DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
     ASSERT_NE(area, nullptr);
     Stroke(*area, "Anchor_L0", "Anchor_B0");
     Stroke(*area, "Anchor_R1", "Anchor_T1");
+    const auto drawn = LinesOf(*area);
+    ASSERT_EQ(drawn.size(), 2u);
     ASSERT_GE(StepUntilCaption(1500), 0);
     const std::string text = Caption()->ShownText();
     EXPECT_TRUE(text == "Train 2 ran into train 1" || text == "Train 1 ran into train 2") << text;
@@ -78,17 +99,74 @@ TEST_F(PlayerAidsTest, ACollisionIsExplainedAndTheLossPanelWaitsForATap) {
     ASSERT_EQ(Results()->WinLose_, Outcome::eLOSE);
     EXPECT_FALSE(Caption()->IsShown());
 
-    // The loss panel with its RETRY stays while nobody taps (almost its three seconds)...
-    Step(150);
+    // The loss panel stays, taps anywhere or not.
+    for (int i = 0; i < 5; ++i) {
+        Step(60);
+        Tap();
+    }
     EXPECT_EQ(Scene(), eGameScene::RESULT);
     EXPECT_TRUE(Results()->ResultObjectArray[1]->activeInHierarchy());
-    EXPECT_TRUE(Results()->NoThanksButtonArray[1]->activeInHierarchy());
-    // ...and a tap takes the player back to the title of the same stage.
-    Tap();
-    ASSERT_TRUE(StepUntilTitleReloaded(30));
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), 15);
-    PressStart();
-    EXPECT_EQ(Game()->m_cStageManager->PlayStageName, StageManager::StageName(15));
+    ASSERT_NE(ButtonNamed("TitleButton"), nullptr) << "the title stays one tap away";
+    eng::Button* retry = ButtonNamed("RetryButton");
+    ASSERT_NE(retry, nullptr);
+    MainGameManager* game = Game();
+    TapButton(retry);
+
+    // The same scene, straight into drawing: no title, the lines as they were.
+    EXPECT_EQ(Scene(), eGameScene::MAIN_GAME);
+    EXPECT_EQ(Game(), game) << "the scene was not reloaded";
+    EXPECT_FALSE(TitleSceneFlowManager::Find()->IsScreenShown(eGameScene::TITLE));
+    EXPECT_FALSE(Results()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
+    EXPECT_EQ(LinesOf(*area), drawn);
+    EXPECT_TRUE(area->IsConnect());
+    for (int train = 0; train < 2; ++train) {
+        eng::PathCart* lead = LeadCart(train);
+        ASSERT_NE(lead, nullptr);
+        EXPECT_EQ(lead->speed(), 0.0f);
+    }
+    // The camera is back in the drawing view within half a second.
+    CameraControl* camera = Game()->_CameraControl.Get();
+    Step(static_cast<int>(0.5f * 60));
+    EXPECT_EQ(camera->_CurrentViewStatus, CameraControl::eViewType::Top);
+    EXPECT_EQ(camera->_CurrentMoveStatus, CameraControl::eMoveStatus::Stop);
+    EXPECT_LT(glm::distance(camera->_MainCamera->transform()->position(), camera->_TopViewNode->position()),
+              0.01f);
+    // Nothing starts by itself on the kept lines.
+    Step(120);
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
+
+    // Each kept line still goes with a tap.
+    for (const auto& [from, to] : drawn) {
+        const DrawArea::LineData* line = nullptr;
+        for (const auto& l : area->_DrawLineArray)
+            if (l._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw && l._AnchorNameStart == from)
+                line = &l;
+        if (!line)
+            for (const auto& l : area->_DrawLineArray)
+                if (l._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw && l._AnchorNameEnd == from)
+                    line = &l;
+        ASSERT_NE(line, nullptr) << from;
+        // Its point furthest from every anchor, so the tap cannot start a new line.
+        eng::Vector3 at = line->m_cLinePoint.front();
+        float clearance = -1.0f;
+        for (const eng::Vector3& p : line->m_cLinePoint) {
+            float nearest = 1e9f;
+            for (const auto& anchor : area->m_cAnchorsData)
+                if (anchor) nearest = std::min(nearest, glm::distance(p, anchor->Position()));
+            if (nearest > clearance) {
+                clearance = nearest;
+                at = p;
+            }
+        }
+        const size_t before = LinesOf(*area).size();
+        Tap(ScreenOf(at));
+        EXPECT_EQ(LinesOf(*area).size(), before - 1) << from << "-" << to;
+    }
+    Step(30);
+    DrawSolution(15);
+    EXPECT_TRUE(StepUntil(eGameScene::RESULT, 1500));
+    EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
 }
 
 // Without a tap the caption goes after its longest hold.
@@ -151,9 +229,9 @@ TEST_F(PlayerAidsTest, PauseStopsGameTimeAndResumesItExactly) {
     EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
 }
 
-// Losing the focus pauses too; the pause window's restart builds the same stage anew,
-// its title button goes back to the title on that stage.
-TEST_F(PlayerAidsTest, RestartRebuildsTheSameStageAndTitleLeavesIt) {
+// Losing the focus pauses too; the pause window's restart puts the running stage back
+// into drawing with its lines kept; the reset button then clears them all.
+TEST_F(PlayerAidsTest, RestartKeepsTheLinesAndResetClearsThem) {
     Boot(4);
     PressStart();
     DrawSolution(4);
@@ -170,8 +248,20 @@ TEST_F(PlayerAidsTest, RestartRebuildsTheSameStageAndTitleLeavesIt) {
     EXPECT_FALSE(Flow()->IsPause());
     EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
     EXPECT_EQ(Game()->m_cStageManager->PlayStageName, StageManager::StageName(4));
-    for (const auto& ref : Game()->m_cDrawAreaManager->m_cDrawAreas) EXPECT_FALSE(ref->IsConnect());
+    for (const auto& ref : Game()->m_cDrawAreaManager->m_cDrawAreas) EXPECT_TRUE(ref->IsConnect());
     EXPECT_EQ(LeadCart(0)->speed(), 0.0f);
+    Step(60);
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
+
+    eng::GameObject* holder = eng::GameObject::Find("ResetButton");
+    ASSERT_NE(holder, nullptr);
+    eng::Button* reset = holder->GetComponentInChildren<eng::Button>();
+    ASSERT_NE(reset, nullptr);
+    TapButton(reset);
+    for (const auto& ref : Game()->m_cDrawAreaManager->m_cDrawAreas) {
+        EXPECT_FALSE(ref->IsConnect());
+        EXPECT_TRUE(LinesOf(*ref).empty());
+    }
     // The same stage plays again to a clear.
     Step(60);
     DrawSolution(4);
@@ -267,14 +357,6 @@ protected:
         const bool pressed = button->Press();
         Step();
         return pressed;
-    }
-    static std::set<std::pair<std::string, std::string>> LinesOf(const DrawArea& area) {
-        std::set<std::pair<std::string, std::string>> lines;
-        for (const auto& line : area._DrawLineArray) {
-            if (line._DrawStatus != DrawArea::LineData::DrawStatus::EndDraw) continue;
-            lines.insert(std::minmax(line._AnchorNameStart, line._AnchorNameEnd));
-        }
-        return lines;
     }
     static std::set<std::pair<std::string, std::string>> SolutionOf(int stage, size_t area) {
         std::set<std::pair<std::string, std::string>> lines;
@@ -429,13 +511,15 @@ TEST_F(HintTest, AnOfflinePaidHintShowsTheConnectionError) {
     ASSERT_TRUE(ads->FireSdkInitialized());
     ads->SetReady(eng::sdk::AdFormat::Rewarded, true);
     Step();
-    GlobalFunctionManager::SetReachabilityProbe([] { return eng::NetworkReachability::Status::NotReachable; });
+    GlobalFunctionManager::SetReachabilityProbe(
+        [] { return eng::NetworkReachability::Status::NotReachable; });
     ASSERT_TRUE(PressHint());
     Step(5);
     EXPECT_EQ(ads->CountCalls("ShowAd Rewarded"), 0);
     Window::WindowBase* window = Window::WindowSystem::Instance()->GetListTopWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->gameObject()->name().rfind("Popup_ConnectionError", 0), 0u) << window->gameObject()->name();
+    EXPECT_EQ(window->gameObject()->name().rfind("Popup_ConnectionError", 0), 0u)
+        << window->gameObject()->name();
     EXPECT_EQ(Scene(), eGameScene::MAIN_GAME);
     EXPECT_FALSE(Game()->m_cDrawAreaManager->m_cDrawAreas[0]->IsConnect());
 }
@@ -453,7 +537,8 @@ TEST_F(PlayerAidsTest, TappingALineTakesJustThatLineBack) {
     auto finished = [area] {
         std::vector<std::string> ends;
         for (const auto& line : area->_DrawLineArray)
-            if (line._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw) ends.push_back(line._AnchorNameStart);
+            if (line._DrawStatus == DrawArea::LineData::DrawStatus::EndDraw)
+                ends.push_back(line._AnchorNameStart);
         return ends;
     };
     ASSERT_EQ(finished().size(), 2u);

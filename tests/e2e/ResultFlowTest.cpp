@@ -67,7 +67,8 @@ TEST_F(ResultFlowTest, AClearPaysTheCoinsAndTheNextStageButtonOpensTheNextStage)
     EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 1);
 }
 
-TEST_F(ResultFlowTest, ALossHoldsItsPanelThenGoesBackToTheTitleOfTheSameStage) {
+// The loss panel waits; its TITLE goes back to the title of the same stage.
+TEST_F(ResultFlowTest, ALossWaitsForThePlayerAndTitleGoesBackToTheSameStage) {
     eng::PlayerPrefs::SetInt("STAGE_SHOWNAME", kStage);
     Boot(kStage);
     PressStart();
@@ -79,9 +80,14 @@ TEST_F(ResultFlowTest, ALossHoldsItsPanelThenGoesBackToTheTitleOfTheSameStage) {
     EXPECT_TRUE(Results()->ResultObjectArray[1]->activeInHierarchy());
     EXPECT_FALSE(Results()->ResultObjectArray[0]->activeInHierarchy());
 
-    // Nobody taps: the panel stays its three seconds, then the title comes.
-    EXPECT_FALSE(StepUntilTitleReloaded(150));
-    ASSERT_TRUE(StepUntilTitleReloaded(60));
+    // Nobody presses anything: the panel stays.
+    EXPECT_FALSE(StepUntilTitleReloaded(600));
+    EXPECT_EQ(Scene(), eGameScene::RESULT);
+    eng::Button* title = WaitForButton("TitleButton", 10);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(WaitForButton("RetryButton", 1), nullptr);
+    Tap(title);
+    ASSERT_TRUE(StepUntilTitleReloaded(30));
     EXPECT_TRUE(log.Contains("プレイ回数:1"));
     EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_NUM"), kStage);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("STAGE_SHOWNAME"), kStage);

@@ -282,7 +282,8 @@ TEST_F(ResultTest, EverySecondResultIsFollowedByAnInterstitialWhenOneIsReady) {
     sdk->SetReady(AdFormat::Interstitial, true);
     Start(Outcome::eLOSE, 0);
     Step(3);
-    Tap();
+    result->OnButtonGameOverNoThanks();
+    Step(2);
     EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 0);
     EXPECT_EQ(titleLoads, 1);
 
@@ -292,7 +293,8 @@ TEST_F(ResultTest, EverySecondResultIsFollowedByAnInterstitialWhenOneIsReady) {
     result->ResultSetting(Outcome::eLOSE, 0);
     result->ResultStart();
     Step(3);
-    Tap();
+    result->OnButtonGameOverNoThanks();
+    Step(2);
     EXPECT_EQ(GameManager::Instance()->GamePlayCount, 2);
     EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 1);
     EXPECT_TRUE(log.Contains("自動広告視聴"));
@@ -309,36 +311,63 @@ TEST_F(ResultTest, AnOfflineSecondResultSkipsTheInterstitial) {
         [] { return eng::NetworkReachability::Status::NotReachable; });
     Start(Outcome::eLOSE, 0);
     Step(3);
-    Tap();
+    result->OnButtonGameOverNoThanks();
+    Step(2);
     EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial"), 0);
     EXPECT_EQ(titleLoads, 1);
 }
 
-// The loss panel waits for the player: its RETRY, a tap anywhere, or three seconds;
-// whichever comes first leaves it once, for the title.
-TEST_F(ResultTest, TheLossPanelStaysUntilATapOrThreeSeconds) {
-    const int holdFrames = static_cast<int>(ResultManager::LossPanelHoldSeconds * 60);
-    for (const char* how : {"tap", "retry", "time"}) {
-        SCOPED_TRACE(how);
+// The loss panel waits for the player however long, taps anywhere or not; RETRY and
+// TITLE pressed together still leave it once. RETRY plays the stage again, after the
+// interstitial when one is due (the second result), and never reloads the title.
+TEST_F(ResultTest, TheLossPanelWaitsForRetryOrTitle) {
+    int retries = 0;
+    sdk->SetReady(AdFormat::Interstitial, true);
+    struct Case {
+        const char* press;
+        int playCountBefore;
+        int retries;
+        int titleLoads;
+        int interstitials;
+    };
+    for (const Case c : {Case{"retry", 0, 1, 0, 0}, Case{"title", 0, 0, 1, 0}, Case{"both", 0, 1, 0, 0},
+                         Case{"retry", 1, 1, 0, 1}}) {
+        SCOPED_TRACE(std::string(c.press) + " after " + std::to_string(c.playCountBefore));
+        retries = 0;
         titleLoads = 0;
-        eng::GameObject* screen = eng::GameObject::Create(how);
+        const int shown = sdk->CountCalls("ShowAd Interstitial");
+        GameManager::Instance()->GamePlayCount = c.playCountBefore;
+        // A title load replaces the scene, so each case builds its own.
+        auto* screens =
+            eng::GameObject::Create("TitleSceneFlowManager")->AddComponent<TitleSceneFlowManager>();
+        screens->_RetryStageFunc = [&retries] { ++retries; };
+        eng::Ref<eng::GameObject> screen(eng::GameObject::Create(c.press));
         result = screen->AddComponent<ResultManager>();
-        result->NoThanksButtonArray = {nullptr, eng::GameObject::Create("Retry")};
+        result->_TitleSceneFlowManager = screens;
+        result->NoThanksButtonArray = {nullptr, eng::GameObject::Create("Title")};
         result->ResultSetting(Outcome::eLOSE, 0);
         result->ResultStart();
-        Step(holdFrames / 2);
-        EXPECT_EQ(titleLoads, 0) << "left the panel too early";
-        EXPECT_TRUE(result->NoThanksButtonArray[1]->activeSelf()) << "RETRY shows";
-        if (std::string(how) == "tap") Tap();
-        if (std::string(how) == "retry") {
-            result->OnButtonGameOverNoThanks();
-            Tap();  // the same finger lands on the panel too: still one way out
+        Step(3);
+        EXPECT_TRUE(result->NoThanksButtonArray[1]->activeSelf()) << "TITLE shows";
+        for (int i = 0; i < 10; ++i) {
+            Tap();
+            Step(60);
         }
-        if (std::string(how) == "time") Step(holdFrames / 2 + 2);
+        EXPECT_EQ(retries + titleLoads, 0) << "left the panel without a button";
+        if (std::string(c.press) != "title") result->OnButtonRetry();
+        if (std::string(c.press) != "retry") result->OnButtonGameOverNoThanks();
         Step(2);
-        EXPECT_EQ(titleLoads, 1);
-        Step(holdFrames);
-        EXPECT_EQ(titleLoads, 1);
+        EXPECT_EQ(sdk->CountCalls("ShowAd Interstitial") - shown, c.interstitials);
+        if (c.interstitials > 0) {
+            EXPECT_EQ(retries, 0) << "the interstitial comes first";
+            sdk->Fire(AdFormat::Interstitial, AdEventKind::Hidden, "d000000000000003");
+            Step();
+        }
+        EXPECT_EQ(retries, c.retries);
+        EXPECT_EQ(titleLoads, c.titleLoads);
+        if (screen) eng::Destroy(screen.Get());
+        if (eng::GameObject* holder = eng::GameObject::Find("TitleSceneFlowManager")) eng::Destroy(holder);
+        Step();
     }
 }
 
@@ -398,7 +427,8 @@ TEST_F(ResultTest, TheCollectedCoinsArePaidWhenTheResultsArrive) {
 
     // Offline at either ad: the connection error leads back to the title (which ends
     // this screen), nothing more is paid and nothing is taken back.
-    GlobalFunctionManager::SetReachabilityProbe([] { return eng::NetworkReachability::Status::NotReachable; });
+    GlobalFunctionManager::SetReachabilityProbe(
+        [] { return eng::NetworkReachability::Status::NotReachable; });
     for (const bool box : {false, true}) {
         eng::PlayerPrefs::SetInt("TOTAL_COIN", 100);
         eng::GameObject* screen = eng::GameObject::Create("Offline");
@@ -456,7 +486,8 @@ TEST_F(ResultTest, TheInterstitialsSlotsAreEmptiedOnceItHasEnded) {
         result->ResultSetting(Outcome::eLOSE, 0);
         result->ResultStart();
         Step(3);
-        Tap();  // off the loss panel
+        result->OnButtonGameOverNoThanks();  // off the loss panel
+        Step(2);
         ASSERT_EQ(sdk->CountCalls("ShowAd Interstitial"), 1);
         sdk->ClearCalls();
         const int loads = titleLoads;
@@ -477,7 +508,8 @@ TEST_F(ResultTest, TheInterstitialsSlotsAreEmptiedOnceItHasEnded) {
     result->ResultSetting(Outcome::eLOSE, 0);
     result->ResultStart();
     Step(3);
-    Tap();
+    result->OnButtonGameOverNoThanks();
+    Step(2);
     ASSERT_TRUE(ads->cbHandleOnInterstitialDismissed);
     eng::Destroy(screen);
     Step();
@@ -505,7 +537,8 @@ TEST_F(ResultTest, ARewardedAdThatFailsLeadsOnAsNotRewardedAndUnlocks) {
     };
     for (const AdEventKind failure : {AdEventKind::FailedToDisplay, AdEventKind::LoadFailed}) {
         for (const bool box : {false, true}) {
-            SCOPED_TRACE(std::string(box ? "box " : "multiplier ") + std::to_string(static_cast<int>(failure)));
+            SCOPED_TRACE(std::string(box ? "box " : "multiplier ") +
+                         std::to_string(static_cast<int>(failure)));
             eng::PlayerPrefs::SetInt("TOTAL_COIN", 0);
             screenWithLock();
             sdk->SetReady(AdFormat::Rewarded, true);
