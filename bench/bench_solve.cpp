@@ -1,9 +1,12 @@
 // Goals: solving the hardest shipped stage under 1 s and every shipped stage together
 // under 10 s, single-threaded (routes followed line by line, the drawings that reach every
-// goal played in full at game speed 5); drafting at least one accepted 8 x 8, 2-train stage per second.
+// goal played in full at game speed 5); grading every shipped stage under 10 s for 120
+// stages (the counter "per120" gives the seconds 120 stages of the shipped mix would
+// take); drafting at least one accepted 8 x 8, 2-train stage per second.
 // Also one full play of a solution and a full grade survey, for scale.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -60,6 +63,28 @@ void GradeStage(benchmark::State& state) {
     }
 }
 BENCHMARK(GradeStage)->Arg(kHardest)->Unit(benchmark::kMillisecond);
+
+void GradeEveryStage(benchmark::State& state) {
+    eng::Log::SetEchoToStderr(false);
+    const int stages = test::ShippedStageCount();
+    long long runs = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        runs = 0;
+        const auto begin = std::chrono::steady_clock::now();
+        for (int stage = 1; stage <= stages; ++stage) {
+            auto survey = StageSolver::SurveyAll(Assets(), stage);
+            if (!survey || !StageGrade::FromSurvey(*survey)) state.SkipWithError("a stage without a grade");
+            if (survey) runs += survey->fullRuns;
+            benchmark::DoNotOptimize(survey);
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters["stages"] = stages;
+    state.counters["runs"] = static_cast<double>(runs);
+    state.counters["per120"] = seconds * 120.0 / stages;
+}
+BENCHMARK(GradeEveryStage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void GenerateEightByEight(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);

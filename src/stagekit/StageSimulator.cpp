@@ -257,7 +257,10 @@ StageSimulator::RouteTrace StageSimulator::TraceRoutes() {
     // at the anchor next to p.
     const AreaStep connected = [&](DrawArea& area, const eng::Vector3& p,
                                    bool&) -> std::optional<std::vector<eng::Vector3>> {
-        if (!area.IsConnect()) return std::nullopt;
+        if (!area.IsConnect()) {
+            trace.refusedBy.back() = area.PanelPos;
+            return std::nullopt;
+        }
         for (size_t a = 0; a < areas_.size(); ++a) {
             if (Area(a) != &area) continue;
             for (const auto& ref : area.m_cAnchorsData) {
@@ -273,12 +276,19 @@ StageSimulator::RouteTrace StageSimulator::TraceRoutes() {
                 break;
             }
         }
-        return area.GetAnchors(p);
+        std::optional<std::vector<eng::Vector3>> points = area.GetAnchors(p);
+        if (!points) trace.refusedBy.back() = area.PanelPos;
+        return points;
     };
     bool all = true;
     for (int i = 0; i < TrainCount(); ++i) {
+        trace.refusedBy.emplace_back(-1, -1);
         trace.tiles.emplace_back();
-        if (WalkRoute(i, connected, &trace.tiles.back()) != Walk::Arrived) all = false;
+        trace.lengths.emplace_back();
+        const bool arrived =
+            WalkRoute(i, connected, &trace.tiles.back(), &trace.lengths.back()) == Walk::Arrived;
+        trace.arrived.push_back(arrived);
+        all = all && arrived;
     }
     trace.reachesGoals = all;
     trace.lines.assign(lines.begin(), lines.end());
@@ -286,7 +296,8 @@ StageSimulator::RouteTrace StageSimulator::TraceRoutes() {
 }
 
 StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throughArea,
-                                               std::vector<Vector2Int>* visited) {
+                                               std::vector<Vector2Int>* visited,
+                                               std::vector<float>* lengths) {
     StageManager* board = Board();
     if (!board) return Walk::Failed;
     const Vector2Int start = board->GetTrainStartPos(train);  // (row, column)
@@ -297,7 +308,14 @@ StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throug
     std::optional<PanelData::Points> points = board->GetStartPanelDir(start.x, start.y, train);
     if (!tile || !points || points->empty()) return Walk::Failed;
     Vector2Int cell = tile->PanelPos;
+    const auto along = [](const std::vector<eng::Vector3>& path) {
+        float sum = 0.0f;
+        for (size_t k = 1; k < path.size(); ++k)
+            sum += std::hypot(path[k].x - path[k - 1].x, path[k].z - path[k - 1].z);
+        return sum;
+    };
     if (visited) visited->push_back(cell);
+    if (lengths) lengths->push_back(along(*points));
     if (cell == goalCell) return Walk::Arrived;
     // A route that comes back to a tile the same way goes round for ever.
     std::set<std::tuple<int, int, long, long>> seen;
@@ -319,6 +337,7 @@ StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throug
         if (!points || points->empty()) return Walk::Failed;
         cell = next->PanelPos;
         if (visited) visited->push_back(cell);
+        if (lengths) lengths->push_back(along(*points));
         const auto key = std::make_tuple(cell.x, cell.y, std::lround(points->front().x * 10),
                                          std::lround(points->front().z * 10));
         if (!seen.insert(key).second) return Walk::Failed;

@@ -100,8 +100,16 @@ public:
     // follower hands them on, ignoring time and other trains.
     struct RouteTrace {
         bool reachesGoals = false;
-        // Per train, the tiles it runs over (their placing cells), start tile first.
+        // Per train, the tiles it runs over (their placing cells), start tile first; a
+        // route that fails stops at the last tile it runs on.
         std::vector<std::vector<Vector2Int>> tiles;
+        // Per train, the length of track it follows over each of those tiles.
+        std::vector<std::vector<float>> lengths;
+        // Per train, whether it reaches its goal.
+        std::vector<bool> arrived;
+        // Per train, the draw area (its placing cell) that gave it no track to run on, or
+        // (-1, -1).
+        std::vector<Vector2Int> refusedBy;
         // (draw area, line slot) pairs some train runs along, sorted, no repeats.
         std::vector<std::pair<size_t, size_t>> lines;
         // Tiles that two or more trains run over.
@@ -111,11 +119,13 @@ public:
     // The walk behind TraceRoutes for train `train` (0-based), tile by tile. At each draw
     // area it asks `throughArea` for the track points to follow from entry point `p`;
     // none ends the walk as a failure, and setting `stop` ends it as Stopped (the caller
-    // decides what then). The cells walked over go to `visited`, start tile first.
+    // decides what then). The cells walked over go to `visited`, start tile first, and the
+    // length of track followed on each to `lengths`.
     enum class Walk { Arrived, Failed, Stopped };
     using AreaStep = std::function<std::optional<std::vector<eng::Vector3>>(
         DrawArea& area, const eng::Vector3& p, bool& stop)>;
-    Walk WalkRoute(int train, const AreaStep& throughArea, std::vector<Vector2Int>* visited = nullptr);
+    Walk WalkRoute(int train, const AreaStep& throughArea, std::vector<Vector2Int>* visited = nullptr,
+                   std::vector<float>* lengths = nullptr);
     // True when every train reaches its goal tile by TraceRoutes. A quick filter; only a
     // run decides.
     bool RoutesReachGoals() { return TraceRoutes().reachesGoals; }

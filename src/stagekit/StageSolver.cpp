@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -374,6 +376,137 @@ std::optional<StageSolver::Solution> Search::Run(std::string* error) {
     return PlayPending(error, false);
 }
 
+// How a full run ended: its result, and the cars that failed first (on one frame).
+struct RunEnd {
+    StageSimulator::Result result = StageSimulator::Result::Undecided;
+    bool collision = false;                           // the first failure is two trains meeting
+    std::vector<std::pair<int, Vector2Int>> crashes;  // (train, cell), 0-based trains
+};
+
+RunEnd ReadRun(const StageSimulator::Outcome& outcome) {
+    RunEnd end;
+    end.result = outcome.result;
+    int64_t firstFrame = -1;
+    for (const StageSimulator::Event& event : outcome.events) {
+        if (event.text.find(" crashes (") == std::string::npos) continue;
+        if (firstFrame >= 0 && event.frame != firstFrame) break;
+        int train = 0, car = 0, column = 0, row = 0;
+        char kind[16] = {};
+        if (std::sscanf(event.text.c_str(), "train %d car %d crashes (%15[a-z]) on column %d, row %d", &train,
+                        &car, kind, &column, &row) != 5)
+            continue;
+        firstFrame = event.frame;
+        if (std::string(kind) == "collision") end.collision = true;
+        end.crashes.emplace_back(train - 1, Vector2Int(column, row));
+    }
+    return end;
+}
+
+// Whether two trains could touch before the first derailment: both on one tile at about
+// the same time. Trains run at one speed, so track length stands for time. Over every
+// candidate of the shipped stages, trains met only when the later one came onto the tile
+// less than 6 units after the earlier one's lead left it (its cargo car still there);
+// kGap leaves room above that. A train that arrives stays on its goal tile.
+bool MayMeet(const StageSimulator::RouteTrace& trace, bool anyShared) {
+    constexpr float kGap = 9.0f;
+    constexpr float kForever = 1e9f;
+    const size_t trains = trace.tiles.size();
+    float end = kForever;
+    std::vector<std::vector<std::pair<float, float>>> spans(trains);
+    for (size_t t = 0; t < trains; ++t) {
+        float at = 0.0f;
+        for (size_t k = 0; k < trace.tiles[t].size(); ++k) {
+            const float length = k < trace.lengths[t].size() ? trace.lengths[t][k] : 10.0f;
+            const bool home = trace.arrived[t] && k + 1 == trace.tiles[t].size();
+            spans[t].emplace_back(at, home ? kForever : at + length);
+            at += length;
+        }
+        if (!trace.arrived[t]) end = std::min(end, at);
+    }
+    for (size_t a = 0; a < trains; ++a) {
+        for (size_t b = a + 1; b < trains; ++b) {
+            for (size_t i = 0; i < trace.tiles[a].size(); ++i) {
+                for (size_t j = 0; j < trace.tiles[b].size(); ++j) {
+                    if (!(trace.tiles[a][i] == trace.tiles[b][j])) continue;
+                    const auto [a0, a1] = spans[a][i];
+                    const auto [b0, b1] = spans[b][j];
+                    if (std::min(a0, b0) >= end) continue;
+                    if (anyShared) return true;
+                    const float late = a0 <= b0 ? b0 - a1 : a0 - b1;
+                    if (late < kGap) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool Near(const Vector2Int& a, const Vector2Int& b) {
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
+// How many tiles a changed drawing runs past the change before it fails: per train whose
+// walk leaves the first clear's, the tiles from where they part to the failure (the
+// crash's tile in a run that ends in a collision, else the end of a walk that derails).
+int ChangeReach(const StageSimulator::RouteTrace& changed, const StageSimulator::RouteTrace& solution,
+                const RunEnd* run) {
+    int best = -1;
+    int longest = 0;
+    for (size_t t = 0; t < changed.tiles.size() && t < solution.tiles.size(); ++t) {
+        const auto& walk = changed.tiles[t];
+        const auto& kept = solution.tiles[t];
+        size_t parted = 0;
+        while (parted < walk.size() && parted < kept.size() && walk[parted] == kept[parted]) ++parted;
+        if (parted == walk.size() && walk.size() == kept.size()) continue;
+        const int past = static_cast<int>(walk.size() - parted);
+        longest = std::max(longest, past);
+        if (run && run->collision) {
+            for (const auto& [train, cell] : run->crashes) {
+                if (train != static_cast<int>(t)) continue;
+                int reach = past;
+                for (size_t k = 0; k < walk.size(); ++k) {
+                    if (!Near(walk[k], cell)) continue;
+                    reach = k < parted ? 0 : static_cast<int>(k - parted) + 1;
+                    if (k >= parted) break;
+                }
+                best = std::max(best, reach);
+            }
+        } else if (!changed.arrived[t]) {
+            best = std::max(best, past);
+        }
+    }
+    // No train that left the clear's routes failed: the change looks right to the end.
+    return best >= 0 ? best : longest;
+}
+
+// Whether a drawing shows an area's lines as worth a thought: some train runs through it
+// and none is refused there or derails within two tiles past it.
+bool Considered(const StageSimulator::RouteTrace& trace, const Vector2Int& area) {
+    bool through = false;
+    for (size_t t = 0; t < trace.tiles.size(); ++t) {
+        if (trace.refusedBy[t] == area) return false;
+        const auto& walk = trace.tiles[t];
+        const auto last = std::find(walk.rbegin(), walk.rend(), area);
+        if (last == walk.rend()) continue;
+        through = true;
+        const size_t past = static_cast<size_t>(last - walk.rbegin());
+        if (!trace.arrived[t] && past <= 2) return false;
+    }
+    return through;
+}
+
+bool Sharing(const StageSimulator::RouteTrace& trace, int a, int b, const Vector2Int& cell) {
+    if (a < 0 || b < 0 || a >= static_cast<int>(trace.tiles.size()) ||
+        b >= static_cast<int>(trace.tiles.size()))
+        return false;
+    for (const Vector2Int& x : trace.tiles[static_cast<size_t>(a)]) {
+        if (!Near(x, cell)) continue;
+        for (const Vector2Int& y : trace.tiles[static_cast<size_t>(b)])
+            if (y == x) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<StageSolver::Solution> StageSolver::Solve(const std::filesystem::path& assets, int stageNumber,
@@ -397,15 +530,34 @@ std::optional<StageSolver::Solution> StageSolver::Solve(const std::filesystem::p
 }
 
 std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem::path& assets,
-                                                          int stageNumber, std::string* error) {
+                                                          int stageNumber, std::string* error,
+                                                          const SurveyOptions& options) {
     if (error) error->clear();
     Survey survey;
     std::vector<std::vector<AreaLines>> choices;
-    struct Routed {
+    struct ToPlay {
+        long long index = 0;
         Drawing drawing;
+        bool routed = false;
         bool idleLine = false;  // some line carries no train
+        StageSimulator::RouteTrace routes;
     };
-    std::vector<Routed> routed;
+    std::vector<ToPlay> plays;
+    std::vector<Vector2Int> areaCells;
+    // Per area and candidate: whether some drawing with it runs a train on past the area
+    // for more than two tiles and refuses none there.
+    std::vector<std::vector<bool>> open;
+    auto drawingOf = [&choices](const std::vector<size_t>& pick) {
+        Drawing drawing;
+        for (size_t i = 0; i < choices.size(); ++i) drawing.push_back(choices[i][pick[i]]);
+        return drawing;
+    };
+    auto indexOf = [&choices](const std::vector<size_t>& pick) {
+        long long n = 0;
+        for (size_t i = 0; i < choices.size(); ++i)
+            n = n * static_cast<long long>(choices[i].size()) + static_cast<long long>(pick[i]);
+        return n;
+    };
     {
         StageSimulator board(assets, stageNumber);
         if (!board.Ready()) {
@@ -425,15 +577,24 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
             }
         }
         survey.drawings = total;
+        survey.areas = board.Areas();
+        for (const StageSimulator::AreaInfo& area : board.Areas()) areaCells.push_back(area.cell);
+        for (const auto& area : choices) open.emplace_back(area.size(), false);
         std::vector<size_t> pick(choices.size(), 0);
         for (long long n = 0; n < total; ++n) {
-            Drawing drawing;
-            for (size_t i = 0; i < choices.size(); ++i) drawing.push_back(choices[i][pick[i]]);
+            Drawing drawing = drawingOf(pick);
             board.EraseAllLines();
             if (board.Draw(drawing).empty()) {
-                const StageSimulator::RouteTrace trace = board.TraceRoutes();
+                StageSimulator::RouteTrace trace = board.TraceRoutes();
+                for (size_t i = 0; i < choices.size(); ++i) {
+                    if (!open[i][pick[i]] && Considered(trace, areaCells[i])) open[i][pick[i]] = true;
+                }
                 const bool idle = static_cast<int>(trace.lines.size()) < survey.slots;
-                if (trace.reachesGoals) routed.push_back({std::move(drawing), idle});
+                if (trace.reachesGoals || MayMeet(trace, options.playEveryMeeting)) {
+                    const bool routed = trace.reachesGoals;
+                    plays.push_back({n, std::move(drawing), routed, idle,
+                                     routed ? std::move(trace) : StageSimulator::RouteTrace{}});
+                }
             }
             for (size_t i = choices.size(); i-- > 0;) {
                 if (++pick[i] < choices[i].size()) break;
@@ -441,25 +602,90 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
             }
         }
     }
-    survey.routed = static_cast<long long>(routed.size());
-    for (const auto& [drawing, idleLine] : routed) {
-        if (!survey.first) ++survey.playedBeforeClear;
+    std::map<long long, RunEnd> runs;
+    std::vector<const ToPlay*> clears;
+    for (const ToPlay& play : plays) {
+        if (play.routed) {
+            ++survey.routed;
+            if (!survey.first) ++survey.playedBeforeClear;
+        }
         std::string problem;
         StageSimulator::Outcome outcome =
-            StageSimulator::Play(assets, stageNumber, drawing, StageSimulator::RunOptions{}, &problem);
+            StageSimulator::Play(assets, stageNumber, play.drawing, StageSimulator::RunOptions{}, &problem);
         if (!problem.empty()) {
             if (error) *error = problem;
             return std::nullopt;
         }
+        ++survey.fullRuns;
+        RunEnd& run = runs[play.index] = ReadRun(outcome);
+        if (run.collision) ++survey.collisions;
         if (outcome.result != StageSimulator::Result::Clear) continue;
+        // Only a drawing whose routes reach every goal can clear; anything else is a
+        // run the routes got wrong, and it counts as lost.
+        if (!play.routed) continue;
         ++survey.clears;
-        if (idleLine) ++survey.idleClears;
-        if (!survey.first) survey.first = Solution{drawing, std::move(outcome)};
+        clears.push_back(&play);
+        if (play.idleLine) ++survey.idleClears;
+        if (!survey.first) survey.first = Solution{play.drawing, std::move(outcome)};
     }
-    if (survey.first) {
-        StageSimulator board(assets, stageNumber);
-        if (board.Ready() && board.Draw(survey.first->drawing).empty())
-            survey.firstRoutes = board.TraceRoutes();
+    for (const ToPlay* clear : clears) {
+        for (const auto& [index, run] : runs) {
+            if (!run.collision || survey.timed) continue;
+            for (const auto& [a, cell] : run.crashes) {
+                for (const auto& [b, other] : run.crashes) {
+                    if (a != b && (Sharing(clear->routes, a, b, cell) || Sharing(clear->routes, a, b, other)))
+                        survey.timed = true;
+                }
+            }
+        }
     }
+    if (!survey.first) return survey;
+
+    StageSimulator board(assets, stageNumber);
+    if (!board.Ready() || !board.Draw(survey.first->drawing).empty()) return survey;
+    survey.firstRoutes = board.TraceRoutes();
+    // The first clear's picks, area by area.
+    std::vector<size_t> best(choices.size(), 0);
+    for (size_t i = 0; i < choices.size(); ++i) {
+        for (size_t c = 0; c < choices[i].size(); ++c) {
+            const AreaLines& lines = choices[i][c];
+            const AreaLines& wanted = survey.first->drawing[i];
+            bool same = lines.size() == wanted.size();
+            for (size_t k = 0; same && k < lines.size(); ++k)
+                same = lines[k].from == wanted[k].from && lines[k].to == wanted[k].to;
+            if (same) best[i] = c;
+        }
+    }
+    auto sameLine = [](const Line& a, const Line& b) {
+        return (a.from == b.from && a.to == b.to) || (a.from == b.to && a.to == b.from);
+    };
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (std::count(open[i].begin(), open[i].end(), true) > 1) ++survey.decisions;
+        for (size_t c = 0; c < choices[i].size(); ++c) {
+            if (c == best[i]) continue;
+            std::vector<size_t> pick = best;
+            pick[i] = c;
+            const auto found = runs.find(indexOf(pick));
+            const RunEnd* run = found == runs.end() ? nullptr : &found->second;
+            if (run && run->result == StageSimulator::Result::Clear) continue;
+            board.EraseAllLines();
+            if (!board.Draw(drawingOf(pick)).empty()) continue;
+            const int reach = ChangeReach(board.TraceRoutes(), survey.firstRoutes, run);
+            size_t kept = 0;
+            for (const Line& line : choices[i][c]) {
+                for (const Line& other : choices[i][best[i]]) kept += sameLine(line, other) ? 1 : 0;
+            }
+            if (kept + 1 == choices[i][c].size()) survey.changeReach.push_back(reach);
+        }
+    }
+    std::sort(survey.changeReach.begin(), survey.changeReach.end());
+    if (const size_t n = survey.changeReach.size(); n > 0)
+        survey.reach = n % 2 ? survey.changeReach[n / 2]
+                             : 0.5 * (survey.changeReach[n / 2 - 1] + survey.changeReach[n / 2]);
     return survey;
+}
+
+std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem::path& assets,
+                                                          int stageNumber, std::string* error) {
+    return SurveyAll(assets, stageNumber, error, SurveyOptions{});
 }

@@ -38,16 +38,35 @@ public:
     // Every candidate looked at and every one that reaches the goals played: what a grade
     // is made of.
     struct Survey {
-        std::vector<long long> areaChoices;  // candidates per draw area, board order
-        long long drawings = 0;              // all candidate drawings
-        long long routed = 0;                // of those, whose routes reach every goal
-        long long clears = 0;                // of those, that clear in a full run
-        long long idleClears = 0;            // of those, that leave a line no train runs on
-        long long playedBeforeClear = 0;     // runs in candidate order up to the first clear
+        std::vector<long long> areaChoices;           // candidates per draw area, board order
+        std::vector<StageSimulator::AreaInfo> areas;  // the draw areas as the game keeps them
+        long long drawings = 0;                       // all candidate drawings
+        long long routed = 0;                         // of those, whose routes reach every goal
+        long long clears = 0;                         // of those, that clear in a full run
+        long long idleClears = 0;                     // of those, that leave a line no train runs on
+        long long playedBeforeClear = 0;              // runs in candidate order up to the first clear
         int trains = 0;
         int slots = 0;                           // lines the player draws
         std::optional<Solution> first;           // the first clearing drawing in candidate order
         StageSimulator::RouteTrace firstRoutes;  // where its trains go
+        long long fullRuns = 0;                  // drawings played in full
+        long long collisions = 0;                // drawings whose first failure is two trains meeting
+        // Wrong one-line changes of the first clear, and for each how many tiles a train
+        // runs past the change before it fails, sorted.
+        std::vector<int> changeReach;
+        double reach = 0.0;  // their median; 0 when there are none
+        // Draw areas where, the other areas drawn as the first clear has them, more than
+        // one candidate is not refused within two tiles past the area.
+        int decisions = 0;
+        // Some drawing makes two trains meet on a tile both run over in a clear, so that
+        // clear holds only because one passes before the other.
+        bool timed = false;
+    };
+    struct SurveyOptions {
+        // Plays every drawing whose routes share a tile before the first derailment, not
+        // only those whose trains could be on it at about the same time: slower, for
+        // checking that the timing filter misses no collision.
+        bool playEveryMeeting = false;
     };
 
     // nullopt with `error` empty: no drawing clears (stats->gaveUp false) or the budget
@@ -59,6 +78,11 @@ public:
                                          std::string* error = nullptr, Stats* stats = nullptr);
     // nullopt with `error` set when the stage could not be looked at or has too many
     // candidates to try them all.
+    // Drawings whose routes lead every train home are played in full, and so are those
+    // where two trains could meet before one derails: what the collisions, traps and
+    // timing come from.
+    static std::optional<Survey> SurveyAll(const std::filesystem::path& assets, int stageNumber,
+                                           std::string* error, const SurveyOptions& options);
     static std::optional<Survey> SurveyAll(const std::filesystem::path& assets, int stageNumber,
                                            std::string* error = nullptr);
 };

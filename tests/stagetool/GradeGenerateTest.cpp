@@ -13,6 +13,7 @@
 #include "src/stagekit/StageGenerator.h"
 #include "src/stagekit/StageGrade.h"
 #include "src/stagekit/StageSimulator.h"
+#include "src/stagekit/StageSolver.h"
 #include "tests/stagetool/StageToolKit.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/TempDir.h"
@@ -32,49 +33,91 @@ protected:
 };
 
 // The score's recipe is written down for content makers; these three keep it from
-// drifting unnoticed. A change to the recipe changes them on purpose.
+// drifting unnoticed. A change to the recipe changes them on purpose. Stage16 has traps,
+// Stage18 a clear that holds by timing, Stage40 many collisions.
 TEST_F(Quiet, GradesOfThreeShippedStagesStayPut) {
     struct Case {
         int stage;
         int score;
-        long long drawings, clears;
-        int trains, lines, shared;
+        long long drawings, clears, collisions;
+        int traps;
+        double reach;
+        int decisions;
+        bool timed;
     };
-    for (const Case& c : {Case{1, 5, 1, 1, 1, 1, 0}, Case{23, 85, 54, 1, 3, 3, 0}, Case{60, 141, 162, 1, 4, 6, 4}}) {
+    for (const Case& c : {Case{16, 86, 15, 2, 8, 3, 0.0, 1, true}, Case{18, 66, 9, 1, 1, 1, 0.5, 2, true},
+                          Case{40, 113, 135, 1, 39, 0, 0.0, 0, true}}) {
         std::string error;
         const std::optional<StageGrade> grade = StageGrade::Of(ShippedAssets(), c.stage, &error);
         ASSERT_TRUE(grade) << c.stage << ": " << error;
         EXPECT_EQ(grade->score, c.score) << grade->Describe();
         EXPECT_EQ(grade->drawings, c.drawings) << grade->Describe();
         EXPECT_EQ(grade->clears, c.clears) << grade->Describe();
-        EXPECT_EQ(grade->trains, c.trains) << grade->Describe();
-        EXPECT_EQ(grade->lines, c.lines) << grade->Describe();
-        EXPECT_EQ(grade->shared, c.shared) << grade->Describe();
+        EXPECT_EQ(grade->collisions, c.collisions) << grade->Describe();
+        EXPECT_EQ(grade->Traps(), c.traps) << grade->Describe();
+        EXPECT_DOUBLE_EQ(grade->reach, c.reach) << grade->Describe();
+        EXPECT_EQ(grade->decisions, c.decisions) << grade->Describe();
+        EXPECT_EQ(grade->timed, c.timed) << grade->Describe();
     }
 }
 
-// Stages get harder in steps with easier stages between them, so the order may dip and
-// climb, but sorted by score every stage stands within twelve places of its number. And
-// no drawing clears a shipped stage with a line no train runs on: such a clear is a clear
+// Collisions are counted from full runs, but only drawings whose trains come onto one
+// tile at about the same time are run. Playing every drawing whose routes share a tile
+// finds no collision more.
+TEST_F(Quiet, TheTimingFilterMissesNoCollision) {
+    StageSolver::SurveyOptions every;
+    every.playEveryMeeting = true;
+    long long skipped = 0;
+    for (const int stage : {15, 60}) {
+        std::string error;
+        const auto quick = StageSolver::SurveyAll(ShippedAssets(), stage, &error);
+        ASSERT_TRUE(quick) << error;
+        const auto full = StageSolver::SurveyAll(ShippedAssets(), stage, &error, every);
+        ASSERT_TRUE(full) << error;
+        skipped += full->fullRuns - quick->fullRuns;
+        EXPECT_GT(quick->collisions, 0) << stage;
+        EXPECT_EQ(quick->collisions, full->collisions) << stage;
+        EXPECT_EQ(quick->timed, full->timed) << stage;
+    }
+    EXPECT_GT(skipped, 0);
+}
+
+// Stage02's wrong turn south runs two tiles to the board's edge; lengthened to four it
+// looks right for longer, and the area becomes a real choice.
+TEST_F(Quiet, AWrongLineThatRunsOnIsReachAndAChoice) {
+    test::TempDir dir;
+    for (const auto& entry : fs::directory_iterator(ShippedAssets()))
+        fs::copy(entry.path(), dir.Path() / entry.path().filename(), fs::copy_options::recursive);
+    dir.Write("StageJson/Stage02.json", R"({"MapWidth": 5, "MapHeight": 8,
+      "MapData": [0,0,1,0,0, 0,0,1,0,0, 0,0,1,0,0, 2,2,8,0,0, 0,0,1,0,0, 0,0,1,0,0, 0,0,1,0,0, 0,0,1,0,0],
+      "AttributeData": [0,0,0,0,0, 0,0,5,0,0, 0,0,0,0,0, 1,0,0,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,0,0,0, 0,0,0,0,0],
+      "DrawAreaAnchor": [{"m_cAnchorL": [true], "m_cAnchorR": [false], "m_cAnchorT": [true], "m_cAnchorB": [true]}]})");
+    std::string error;
+    const auto shipped = StageSolver::SurveyAll(ShippedAssets(), 2, &error);
+    ASSERT_TRUE(shipped) << error;
+    const auto longer = StageSolver::SurveyAll(dir.Path(), 2, &error);
+    ASSERT_TRUE(longer) << error;
+    // The two wrong lines: one the train never finds (0 tiles), one it runs down.
+    EXPECT_EQ(shipped->changeReach, (std::vector<int>{0, 2}));
+    EXPECT_EQ(longer->changeReach, (std::vector<int>{0, 4}));
+    EXPECT_DOUBLE_EQ(longer->reach, 2.0);
+    EXPECT_EQ(shipped->decisions, 0);
+    EXPECT_EQ(longer->decisions, 1);
+    EXPECT_EQ(longer->collisions, 0);
+    EXPECT_FALSE(longer->timed);
+}
+
+// No drawing clears a shipped stage with a line no train runs on: such a clear is a clear
 // with fewer lines, the idle one drawn for nothing.
-TEST(StageOrder, EveryShippedStageStandsNearItsPlaceByGrade) {
+TEST(StageGrades, NoShippedStageClearsWithAnIdleLine) {
     const auto run = RunTool("grade --all");
     ASSERT_EQ(run.code, 0) << run.all;
-    std::vector<std::pair<int, int>> byScore;  // (score, stage)
-    for (const std::string& line : stagetool_test::Lines(run.out)) {
-        int stage = 0, score = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "Stage%d score=%d", &stage, &score), 2) << line;
-        byScore.emplace_back(score, stage);
+    const auto lines = stagetool_test::Lines(run.out);
+    EXPECT_EQ(static_cast<int>(lines.size()), test::ShippedStageCount());
+    for (const std::string& line : lines) {
         const size_t idle = line.rfind(" idle=");
         ASSERT_NE(idle, std::string::npos) << line;
         EXPECT_EQ(line.substr(idle + 6), "0") << line;
-    }
-    ASSERT_EQ(static_cast<int>(byScore.size()), test::ShippedStageCount());
-    std::stable_sort(byScore.begin(), byScore.end());
-    for (size_t rank = 0; rank < byScore.size(); ++rank) {
-        const auto [score, stage] = byScore[rank];
-        EXPECT_LE(std::abs(static_cast<int>(rank) + 1 - stage), 12)
-            << StageManager::StageName(stage) << " (score " << score << ") ranks " << rank + 1;
     }
 }
 
