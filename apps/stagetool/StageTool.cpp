@@ -25,6 +25,7 @@ constexpr Subcommand kSubcommands[] = {
     {"author", "author [--assets DIR] StageNN   write the goal markers and the row's trains from the map, then check the stage", Author},
     {"anchors", "anchors [--assets DIR] StageNN   every anchor the game keeps, with its screen point in the top view", Anchors},
     {"grade", "grade [--assets DIR] StageNN|--all   how hard a stage is, from every drawing the solver tries", Grade},
+    {"rules", "rules [--assets DIR]   the content rules over every stage in playing order: one line per broken rule", Rules},
     {"generate", "generate [--assets DIR] --seed S --size WxH --trains N [--areas K] [--count C] OUTDIR   draft stages", Generate},
     {"play", "play [--assets DIR] [--events] [--speed 1|5] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
     {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},

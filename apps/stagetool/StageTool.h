@@ -55,5 +55,6 @@ int Anchors(const Invocation& invocation);
 int Author(const Invocation& invocation);
 int Generate(const Invocation& invocation);
 int Framing(const Invocation& invocation);
+int Rules(const Invocation& invocation);
 
 }  // namespace stagetool
