@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@
 #include "apps/railsketch/RunSummary.h"
 #include "apps/railsketch/WindowedRun.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/BrowserVibration.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/BrowserStorage.h"
 #include "engine/storage/KeyValueStore.h"
@@ -27,6 +30,7 @@
 #include "src/board/StageManager.h"
 #include "src/game/MainGameManager.h"
 #include "src/shell/GameFlowManager.h"
+#include "src/shell/SaveNotice.h"
 #include "src/shell/TitleSceneFlowManager.h"
 
 // Browsers let a page make sound only after a touch, a click or a key, and only from
@@ -118,12 +122,38 @@ std::string CssPoint(eng::Vector2 screen) {
 
 }  // namespace
 
+// What the page found of IndexedDB before main ("missing", "blocked", "full"; "" when
+// it is there).
+EM_JS(char*, StorageProblem, (), {
+    const text = Module.storageProblem || "";
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+// Copies fail now and then; two in a row mean the browser keeps nothing for now. A full
+// quota shows as a quota error or as a copy that never answers.
+void OnCopyFailed(int failuresInARow, const std::string& problem) {
+    if (failuresInARow < 2) return;
+    const bool full =
+        problem.find("uota") != std::string::npos || problem.find("no answer") != std::string::npos;
+    SaveNotice::Raise(full ? SaveNotice::eReason::StorageFull : SaveNotice::eReason::Blocked);
+}
+
 int StartInBrowser(const CommandLine& options) {
     session = new BrowserSession(options);
     eng::PlayerPrefs::SetStore(&session->store);
     eng::BrowserStorage::Attach(session->store);
-    if (!session->store.IsPersistent()) {
-        std::fprintf(stderr, "railsketch: the store could not be opened; progress will not be kept\n");
+    eng::BrowserStorage::SetCopyFailedListener(OnCopyFailed);
+    SaveNotice::Watch(session->store);
+    eng::Vibration::SetBackend(std::make_shared<eng::BrowserVibration>());
+    char* problem = StorageProblem();
+    const std::string storage = problem;
+    std::free(problem);
+    if (!storage.empty()) {
+        SaveNotice::Raise(storage == "full" ? SaveNotice::eReason::StorageFull
+                                            : SaveNotice::eReason::Blocked);
     }
     // The window takes the canvas's size in CSS pixels; the drawable is that at the
     // device's pixel ratio.
@@ -161,8 +191,15 @@ EMSCRIPTEN_KEEPALIVE const char* railsketch_status() {
                   session->firstTitleFrameMs,
                   session->stepTimes.MedianSeconds() * 1000.0, session->run->stats().MedianSeconds() * 1000.0,
                   AudioState());
-    text = HeadlessRunSummary() + extra + " sync=" + eng::BrowserStorage::Describe();
+    const SaveNotice* notice = SaveNotice::Instance();
+    text = HeadlessRunSummary() + extra + " notice=" + (notice && notice->Shown() ? "1" : "0") +
+           " sync=" + eng::BrowserStorage::Describe();
     return text.c_str();
+}
+
+// The page is being hidden or closed: save and copy now, not at the next frame.
+EMSCRIPTEN_KEEPALIVE void railsketch_flush() {
+    if (railsketch::session) eng::BrowserStorage::FlushNow();
 }
 
 // "x y" in CSS pixels of the centre of the active UI element named `name`, or "".

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,16 +13,32 @@
 #include "engine/storage/StoreSync.h"
 
 // The copy runs in JavaScript; its outcome waits in Module.storeCopy until the next Tick.
+// A late answer of a copy that timed out lands on its own record, not on the next one.
 EM_JS(void, railsketch_store_copy_begin, (), {
-    Module.storeCopy = {done : false, error : ""};
+    const copy = {done : false, error : ""};
+    Module.storeCopy = copy;
     try {
         FS.syncfs(false, function(err) {
-            Module.storeCopy.done = true;
-            if (err) Module.storeCopy.error = String((err && (err.message || err.code || err.errno)) || err);
+            copy.done = true;
+            if (!err) return;
+            copy.error = String(err.name && err.message ? err.name + ": " + err.message
+                                                        : (err.message || err.code || err.errno || err));
         });
     } catch (e) {
-        Module.storeCopy.done = true;
-        Module.storeCopy.error = String(e);
+        copy.done = true;
+        copy.error = String((e && e.name && e.message) ? e.name + ": " + e.message : e);
+    }
+});
+
+// A copy of its own, answered by nobody: for a page about to be hidden or closed, where
+// the next frame may never come.
+EM_JS(void, railsketch_store_copy_now, (), {
+    try {
+        FS.syncfs(false, function(err) {
+            if (err) console.error("railsketch: the copy on leaving the page failed: " + err);
+        });
+    } catch (e) {
+        console.error("railsketch: the copy of the saved data on leaving the page failed: " + e);
     }
 });
 
@@ -48,7 +65,10 @@ double NowSeconds() { return emscripten_get_now() / 1000.0; }
 
 struct Attached {
     KeyValueStore* store = nullptr;
-    StoreSync sync{[] { railsketch_store_copy_begin(); }};
+    // A copy of the small store takes well under a second; five without an answer mean
+    // the browser swallowed it (a full quota does).
+    StoreSync sync{[] { railsketch_store_copy_begin(); }, 1.0, 30.0, 5.0};
+    std::function<void(int, const std::string&)> failed;
 };
 
 std::unique_ptr<Attached>& Current() {
@@ -84,10 +104,27 @@ void BrowserStorage::Tick() {
         } else if (state == 1) {
             char* problem = railsketch_store_copy_error();
             sync.Finished(false, problem, NowSeconds());
+            if (attached->failed) attached->failed(sync.failuresInARow(), problem);
             std::free(problem);
         }
     }
+    const int failuresBefore = sync.failuresInARow();
     sync.Tick(NowSeconds());
+    if (sync.failuresInARow() > failuresBefore && attached->failed)
+        attached->failed(sync.failuresInARow(), "no answer from IndexedDB");
+}
+
+void BrowserStorage::SetCopyFailedListener(std::function<void(int, const std::string&)> listener) {
+    if (Current()) Current()->failed = std::move(listener);
+}
+
+void BrowserStorage::FlushNow() {
+    Attached* attached = Current().get();
+    if (!attached) return;
+    // A save starts its copy at once unless a copy runs or waits for a retry; then the
+    // copy it asked for would wait for frames, so one more starts now.
+    const bool queued = attached->sync.copying() || attached->sync.pending();
+    if (attached->store->Save() && queued) railsketch_store_copy_now();
 }
 
 std::string BrowserStorage::Describe() {

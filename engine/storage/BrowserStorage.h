@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -15,8 +16,14 @@ class BrowserStorage {
 public:
     static void Attach(KeyValueStore& store);
     static void Detach();
-    // Once a frame: notices the end of a copy and starts a retry when one is due.
+    // Once a frame: notices the end of a copy (or its time-out) and starts a retry when
+    // one is due.
     static void Tick();
+    // Called after each failed copy with the failures in a row and why (needs Attach).
+    static void SetCopyFailedListener(std::function<void(int, const std::string&)> listener);
+    // Saves the store and starts its copy now, from a page event, without waiting for a
+    // frame (a hidden page gets none).
+    static void FlushNow();
     // "idle", "copying", "waiting" (a save not yet copied) with the failures in a row.
     static std::string Describe();
 };

@@ -8,15 +8,17 @@
 
 namespace eng {
 
-StoreSync::StoreSync(Starter start, double firstRetrySeconds, double longestRetrySeconds)
+StoreSync::StoreSync(Starter start, double firstRetrySeconds, double longestRetrySeconds,
+                     double copyTimeoutSeconds)
     : start_(std::move(start)),
       firstRetry_(std::max(0.0, firstRetrySeconds)),
-      longestRetry_(std::max(firstRetry_, longestRetrySeconds)) {}
+      longestRetry_(std::max(firstRetry_, longestRetrySeconds)),
+      copyTimeout_(std::max(0.1, copyTimeoutSeconds)) {}
 
 void StoreSync::Request(double now) {
     pending_ = true;
     if (copying_ || (failures_ > 0 && now < retryAt_)) return;
-    Begin();
+    Begin(now);
 }
 
 void StoreSync::Finished(bool ok, std::string_view problem, double now) {
@@ -28,7 +30,7 @@ void StoreSync::Finished(bool ok, std::string_view problem, double now) {
     if (ok) {
         if (failures_ > 0) Log::Info("StoreSync: saved data copied after " + std::to_string(failures_) + " failures");
         failures_ = 0;
-        if (pending_) Begin();
+        if (pending_) Begin(now);
         return;
     }
     ++failures_;
@@ -42,10 +44,16 @@ void StoreSync::Finished(bool ok, std::string_view problem, double now) {
 }
 
 void StoreSync::Tick(double now) {
-    if (!copying_ && pending_ && now >= retryAt_) Begin();
+    if (copying_ && now - startedAt_ >= copyTimeout_) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", copyTimeout_);
+        Finished(false, std::string("no answer within ") + seconds + " s", now);
+    }
+    if (!copying_ && pending_ && now >= retryAt_) Begin(now);
 }
 
-void StoreSync::Begin() {
+void StoreSync::Begin(double now) {
+    startedAt_ = now;
     pending_ = false;
     copying_ = true;
     start_();

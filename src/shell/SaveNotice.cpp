@@ -50,19 +50,17 @@ void SaveNotice::Watch(eng::KeyValueStore& store) {
     });
 }
 
+// Lines of at most 27 characters: the window's message is that wide.
 std::string SaveNotice::Message(eReason reason) {
     switch (reason) {
         case eReason::StorageFull:
-            return "The device has no space left,\nso progress can't be saved\nright now. Free up some "
-                   "space\nand it will be saved again.";
+            return "There is no space left, so\nprogress can't be saved\nright now. Free up some\nspace to keep it.";
         case eReason::ReadOnly:
-            return "The save folder can't be\nwritten to, so progress\ncan't be saved right now.\nYou can "
-                   "keep playing.";
+            return "The save folder can't be\nwritten to, so progress\ncan't be saved right now.\nYou can keep playing.";
         case eReason::InUse:
-            return "Another copy of the game is\nusing the save, so progress\ncan't be saved right now.";
+            return "Another copy of the game\nis using the save, so\nprogress can't be saved\nright now.";
         case eReason::Blocked:
-            return "This browser keeps no data\nfor the game (a private\nwindow or blocked storage),\nso "
-                   "progress can't be saved.";
+            return "This browser keeps no data\nfor the game (a private\nwindow or blocked storage),\nso progress can't be saved.";
         case eReason::WriteFailed:
             break;
     }

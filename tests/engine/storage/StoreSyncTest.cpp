@@ -34,6 +34,23 @@ TEST_F(StoreSyncTest, SavesDuringACopyAskForOneMoreCopyAfterIt) {
     EXPECT_FALSE(sync.pending());
 }
 
+// A copy whose answer never comes (a full quota) fails at its time-out and is retried.
+TEST_F(StoreSyncTest, CopyWithoutAnAnswerFailsAtItsTimeOut) {
+    StoreSync slow([this] { ++started; }, 1.0, 4.0, 5.0);
+    slow.Request(0.0);
+    slow.Tick(4.9);
+    EXPECT_TRUE(slow.copying());
+    EXPECT_EQ(slow.failuresInARow(), 0);
+    slow.Tick(5.0);
+    EXPECT_FALSE(slow.copying());
+    EXPECT_EQ(slow.failuresInARow(), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no answer within 5.0 s"));
+    slow.Tick(6.0);
+    EXPECT_EQ(started, 2);
+    slow.Finished(true, {}, 6.5);
+    EXPECT_EQ(slow.failuresInARow(), 0);
+}
+
 TEST_F(StoreSyncTest, FailedCopyIsLoggedAndRetriedWithGrowingPauses) {
     sync.Request(0.0);
     sync.Finished(false, "quota exceeded", 0.0);
