@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds the asset generators and rewrites their outputs: assets/Audio/SE/*.wav,
 # assets/Image/**.png, assets/Image/README.md and the shop's skin pictures
-# assets/Image/skin_chara_*.png, drawn from the lead models by `stagetool skins`. The outputs are committed; never
+# assets/Image/skin_chara_*.png, drawn from the lead models by `stagetool skins`, and the
+# browser app's icons tools/web/icons/icon-*.png. The outputs are committed; never
 # edit them by hand, change the generator and rerun this.
 # BUILD_DIR may be set to build elsewhere (default: build-tools in the repository).
 set -euo pipefail
@@ -22,7 +23,7 @@ if [[ -f "$readme" ]]; then
 fi
 
 "$build_dir/bin/sfxgen" "$root/assets" >/dev/null
-"$build_dir/bin/spritegen" "$root/assets" >/dev/null
+"$build_dir/bin/spritegen" "$root/assets" "$root/tools/web/icons" >/dev/null
 rm -f "$root"/assets/Image/skin_chara_*.png
 "$build_dir/bin/stagetool" skins --assets "$root/assets" "$root/assets/Image"
 mkdir -p "$root/assets/Audio/BGM"

@@ -8,14 +8,15 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libimgui-dev fonts-vlgothic)
 # --window: Xvfb to look at the window without a display.
 # --web: the browser build and its test (Debian's emscripten, Chromium, Node with npm for
-# puppeteer-core, dpkg-dev to unpack the source packages the libraries are built from).
+# puppeteer-core, dpkg-dev to unpack the source packages the libraries are built from,
+# brotli for the pre-compressed copies of the page's files).
 # --fuzz: clang and its libFuzzer runtime for tests/fuzz.
 for flag in "$@"; do
   case "$flag" in
     --window) packages+=(xvfb) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     --web)
-      packages+=(emscripten chromium dpkg-dev python3)
+      packages+=(emscripten chromium dpkg-dev python3 brotli)
       # Node may come from elsewhere with npm inside; only ask Debian when it is missing.
       command -v node >/dev/null 2>&1 || packages+=(nodejs)
       command -v npm >/dev/null 2>&1 || packages+=(npm)

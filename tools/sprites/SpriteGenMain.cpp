@@ -1,9 +1,11 @@
-// Writes every sprite under <out>/Image/ and the list of them to <out>/Image/README.md.
+// Writes every sprite under <out>/Image/ and the list of them to <out>/Image/README.md;
+// with a second folder, also the browser app's icons there.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "tools/sprites/lib/SpriteBank.h"
+#include "tools/sprites/lib/SpriteRecipes.h"
 
 namespace {
 
@@ -22,9 +24,17 @@ bool WriteFile(const std::filesystem::path& path, const void* data, size_t size)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: spritegen <asset root>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: spritegen <asset root> [<app icon folder>]\n");
         return 2;
+    }
+    if (argc == 3) {
+        for (const assetgen::SpriteRecipe& recipe : assetgen::recipes::AppIcons()) {
+            const std::vector<uint8_t> bytes = assetgen::SpriteBank::Render(recipe).Encode();
+            const std::filesystem::path file = std::filesystem::path(argv[2]) / recipe.path;
+            if (bytes.empty() || !WriteFile(file, bytes.data(), bytes.size())) return 1;
+            std::printf("%s %zu bytes\n", file.c_str(), bytes.size());
+        }
     }
     const std::filesystem::path root = std::filesystem::path(argv[1]) / "Image";
     for (const assetgen::SpriteRecipe& recipe : assetgen::SpriteBank::All()) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the browser with Debian's emscripten, offline, into build-web/:
-# index.html, railsketch.js, railsketch.wasm and railsketch.data (the packed assets).
+# index.html, railsketch.js, railsketch.wasm and railsketch.data (the packed assets),
+# the app manifest with its icons, the offline copy's service worker sw.js, and .gz
+# (and .br) copies of the large files for servers that send them as they are.
 # The libraries and the CMake build tree are kept in build-web-cache/, so a rerun only
 # recompiles what changed. JOBS caps the parallel compiles (default 3).
 #
@@ -23,17 +25,30 @@ emcmake cmake -S "$root" -B "$cache/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   { tail -40 "$cache/game-configure.log"; exit 1; }
 cmake --build "$cache/game" -j "$jobs" --target railsketch
 
-mkdir -p "$out"
-for f in railsketch.js railsketch.wasm railsketch.data "$here/index.html"; do
+mkdir -p "$out/icons"
+for f in railsketch.js railsketch.wasm railsketch.data "$here/index.html" "$here/manifest.webmanifest" \
+  "$here/icons/icon-192.png" "$here/icons/icon-512.png"; do
   case "$f" in /*) from="$f" ;; *) from="$cache/game/bin/$f" ;; esac
-  name="$(basename "$f")"
+  name="${f#"$here/"}"
   cp "$from" "$out/$name.tmp"
   mv "$out/$name.tmp" "$out/$name"
 done
+# The offline copy's cache is named after this build, so a new build replaces it whole.
+build_id="$(cat "$out/railsketch.js" "$out/railsketch.wasm" "$out/railsketch.data" "$out/index.html" | sha256sum | cut -c1-12)"
+sed "s/@BUILD_ID@/$build_id/" "$here/sw.js" >"$out/sw.js.tmp"
+mv "$out/sw.js.tmp" "$out/sw.js"
+# Pre-compressed copies for serve.sh (and any server that can send them): what a
+# first visit transfers.
 total=0
-gz=0
-for f in railsketch.js railsketch.wasm railsketch.data; do
+sent=0
+for f in index.html railsketch.js railsketch.wasm railsketch.data; do
+  gzip -9 -n -c "$out/$f" >"$out/$f.gz.tmp" && mv "$out/$f.gz.tmp" "$out/$f.gz"
+  smallest="$out/$f.gz"
+  if command -v brotli >/dev/null; then
+    brotli -q 11 -f -o "$out/$f.br" "$out/$f"
+    [ "$(stat -c %s "$out/$f.br")" -lt "$(stat -c %s "$smallest")" ] && smallest="$out/$f.br"
+  fi
   total=$((total + $(stat -c %s "$out/$f")))
-  gz=$((gz + $(gzip -9 -c "$out/$f" | wc -c)))
+  sent=$((sent + $(stat -c %s "$smallest")))
 done
-echo "web: built $out (js + wasm + data: $((total / 1024)) KiB, $((gz / 1024)) KiB gzipped)"
+echo "web: built $out (page + js + wasm + data: $((total / 1024)) KiB, $((sent / 1024)) KiB compressed)"

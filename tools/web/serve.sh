@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Serves the browser build (build-web/) over HTTP, on this machine only by default.
+# Serves the browser build (build-web/) over HTTP, on this machine only by default;
+# files go out as their pre-compressed .gz (or .br) copies to browsers that take them.
 #
 #   tools/web/serve.sh [--host ADDRESS] [--port PORT] [--dir DIR]
 #
@@ -25,4 +26,4 @@ if [ ! -f "$dir/index.html" ]; then
 fi
 echo "Serving $dir at http://$host:$port/ (Ctrl+C stops)"
 # exec: the server keeps this script's process id, so whoever started it can stop it.
-exec python3 -m http.server --bind "$host" --directory "$dir" "$port"
+exec python3 "$(dirname "$0")/serve.py" --bind "$host" --directory "$dir" "$port"

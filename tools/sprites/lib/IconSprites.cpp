@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -196,6 +197,29 @@ void DrawVideo(Canvas& c) {
     c.Fill(Grow(Polygon({{52, 44}, {84, 64}, {52, 84}}), 3.0f), style::White());
 }
 
+// The app's icon for the browser's home screen: a curve of rail drawn across the
+// title's orange, inside the middle 80 % that round and squircle masks keep. `size` is
+// the side in pixels; the drawing is laid out on 128.
+void DrawAppIcon(Canvas& c, float size) {
+    const float k = size / 128.0f;
+    const auto at = [k](float x, float y) { return glm::vec2(x * k, y * k); };
+    c.Fill(Box(at(64, 64), at(64, 64), 0),
+           paint::Vertical(0, paint::Rgb(0xffc14d), size, paint::Rgb(0xf08a1c)));
+    const glm::vec2 centre = at(26, 100);
+    // Sleepers across the curve, then the two rails over them.
+    std::vector<Shape> sleepers;
+    for (float deg = -84.0f; deg <= -6.0f; deg += 13.0f) {
+        const glm::vec2 mid = centre + 50.0f * k *
+                                           glm::vec2(std::cos(deg * std::numbers::pi_v<float> / 180.0f),
+                                                     std::sin(deg * std::numbers::pi_v<float> / 180.0f));
+        sleepers.push_back(Rotate(Box(mid, at(15, 3.5f), 1.5f * k), mid, deg));
+    }
+    style::Glyph(c, Union(std::move(sleepers)), paint::Rgb(0x8a4b12), 0.0f, {0.0f, 0.0f});
+    style::Glyph(c,
+                 Union({Arc(centre, 40.0f * k, -90, 0, 4.0f * k), Arc(centre, 60.0f * k, -90, 0, 4.0f * k)}),
+                 style::White(), 3.0f * k, kShadow * k);
+}
+
 SpriteRecipe Icon(const char* name, const char* description, std::function<void(Canvas&)> draw) {
     return {std::string("Icons/") + name + ".png", 128, 128, description, std::move(draw)};
 }
@@ -261,6 +285,16 @@ std::vector<SpriteRecipe> IconSprites() {
         Icon("gift_open", "opened gift box with light rising", DrawGiftOpen),
         Icon("video", "screen with a play mark: watch an ad", DrawVideo),
     };
+}
+
+std::vector<SpriteRecipe> AppIcons() {
+    std::vector<SpriteRecipe> icons;
+    for (const int size : {192, 512}) {
+        icons.push_back({"icon-" + std::to_string(size) + ".png", size, size,
+                         "the browser app's icon, " + std::to_string(size) + " px",
+                         [size](Canvas& c) { DrawAppIcon(c, static_cast<float>(size)); }});
+    }
+    return icons;
 }
 
 }  // namespace assetgen::recipes

@@ -2,7 +2,11 @@
 // the title, taps START, draws stage 1's line with the finger at the anchors' screen
 // points, waits for the clear, then reloads the page and checks that the progress was
 // kept. One saved-data copy to IndexedDB is made to fail on purpose on the way: the
-// game has to retry it. Screenshots go to OUT_DIR; timings are printed at the end.
+// game has to retry it. Then, each in a fresh profile: the first visit over a throttled
+// phone network (bytes and time to the title), no IndexedDB, IndexedDB blocked and a
+// full quota (each must end in the on-screen notice with the game playable), and a
+// clear kept when the tab is hidden at once and the browser closed. Screenshots go to
+// OUT_DIR; timings are printed at the end.
 //
 //   node play_in_browser.mjs URL OUT_DIR SOLUTIONS_JSON
 import fs from 'node:fs';
@@ -54,14 +58,15 @@ const browser = await puppeteer.launch({
   protocolTimeout: 120000,
 });
 let exitCode = 1;
-try {
-  const scratch = await browser.newPage();
-  const page = await browser.newPage();
+// The page's status hook, touches and pictures, for one tab.
+async function openGame(context, scratch, viewport = { width: 360, height: 740, deviceScaleFactor: 2 }) {
+  const page = await context.newPage();
   // Only the tab in front gets animation frames.
   await page.bringToFront();
-  // A portrait phone: 360 x 740 CSS pixels at a pixel ratio of 2, with touch.
-  await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+  const lines = [];
   page.on('console', (msg) => {
+    lines.push(`[${msg.type()}] ${msg.text()}`);
     consoleLines.push(`[${msg.type()}] ${msg.text()}`);
   });
   page.on('pageerror', (err) => consoleLines.push(`[pageerror] ${err.message}`));
@@ -107,6 +112,11 @@ try {
     });
     await waitFrames(1);
   };
+  const tap = async (name) => {
+    const at = await point('railsketch_element_point', name);
+    await touch('touchStart', at);
+    await touch('touchEnd', at);
+  };
   // How much of a screenshot is one flat colour, and how many colours it has, worked
   // out in a tab of its own so the game's page sees no script running.
   const pictureStats = async (png) =>
@@ -136,6 +146,33 @@ try {
       `largest flat area ${(stats.flatShare * 100).toFixed(0)}%)`);
     return stats;
   };
+  // Draws stage 1's solution with the finger and waits for the result.
+  const clearStageOne = async (solutions, onHalfway) => {
+    for (const entry of solutions.Stage01) {
+      const [column, row] = entry.cell;
+      for (const [from, to] of entry.lines) {
+        const a = await point('railsketch_anchor_point', column, row, from);
+        const b = await point('railsketch_anchor_point', column, row, to);
+        await touch('touchStart', a);
+        const steps = 16;
+        for (let i = 1; i <= steps; ++i) {
+          const t = i / steps;
+          await touch('touchMove', { x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
+          if (i === steps / 2 && onHalfway) await onHalfway();
+        }
+        await touch('touchEnd', b);
+      }
+    }
+    return waitStatus('the stage result', (s) => s.outcome !== '-1', 180000);
+  };
+  return { page, cdp, lines, read, status, waitStatus, waitFrames, point, touch, tap, shoot, clearStageOne };
+}
+
+try {
+  const scratch = await browser.newPage();
+  const game = await openGame(browser.defaultBrowserContext(), scratch);
+  const { page, read, status, waitStatus, waitFrames, point, touch, shoot } = game;
+  const solutions = JSON.parse(fs.readFileSync(solutionsFile, 'utf8'));
 
   // --- first visit: a fresh store ---
   const loadStart = Date.now();
@@ -187,23 +224,7 @@ try {
     };
   });
 
-  const solutions = JSON.parse(fs.readFileSync(solutionsFile, 'utf8'));
-  for (const entry of solutions.Stage01) {
-    const [column, row] = entry.cell;
-    for (const [from, to] of entry.lines) {
-      const a = await point('railsketch_anchor_point', column, row, from);
-      const b = await point('railsketch_anchor_point', column, row, to);
-      await touch('touchStart', a);
-      const steps = 16;
-      for (let i = 1; i <= steps; ++i) {
-        const t = i / steps;
-        await touch('touchMove', { x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
-        if (i === steps / 2) await shoot('drawing');
-      }
-      await touch('touchEnd', b);
-    }
-  }
-  const cleared = await waitStatus('the stage result', (s) => s.outcome !== '-1', 180000);
+  const cleared = await game.clearStageOne(solutions, () => shoot('drawing'));
   check(cleared.outcome === '0', `stage 1 is cleared (${cleared.outcome === '0' ? 'win' : 'outcome ' + cleared.outcome})`);
   check(cleared.stage === '2', `the clear moves on to stage 2 (stage=${cleared.stage})`);
   await waitFrames(120);
@@ -222,8 +243,112 @@ try {
   const again = await waitStatus('the title after the reload', (s) => s.scene === 'TITLE', 90000);
   check(again.stage === '2', `after a reload STAGE_NUM is ${again.stage}, expected 2`);
 
+  // --- installable, and playable offline once visited ---
+  const install = await game.cdp.send('Page.getInstallabilityErrors');
+  const installErrors = install.installabilityErrors.map((e) => e.errorId);
+  check(installErrors.length === 0, `the page is installable (errors: ${JSON.stringify(installErrors)})`);
+  await game.cdp.send('Runtime.evaluate',
+    { expression: 'navigator.serviceWorker.ready.then(() => true)', awaitPromise: true, userGesture: false });
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  const offline = await waitStatus('the title offline', (s) => s.scene === 'TITLE' && Number(s.first_title_ms) > 0, 60000);
+  check(offline.stage === '2', `an offline reload plays on with the kept progress (stage=${offline.stage})`);
+  console.log(`FIGURES offline_first_title_ms=${offline.first_title_ms}`);
+  await page.setOfflineMode(false);
+
   console.log(`FIGURES first_title_ms=${title.first_title_ms} frame_median_ms=${timing.frame_median_ms} ` +
     `step_median_ms=${timing.step_median_ms} frames=${timing.frames}`);
+
+  // --- a first visit over a phone network: what it transfers, how soon the title shows ---
+  {
+    const context = await browser.createBrowserContext();
+    const phone = await openGame(context, scratch, { width: 390, height: 844, deviceScaleFactor: 3 });
+    let bytes = 0;
+    await phone.cdp.send('Network.enable');
+    phone.cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    await phone.cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+    await phone.page.goto(url, { waitUntil: 'domcontentloaded' });
+    // Part of the way through the download: the loading screen with its bar.
+    await new Promise((r) => setTimeout(r, 2000));
+    await phone.page.screenshot({ path: path.join(outDir, 'loading-390x844.png') });
+    const shown = await phone.waitStatus('the title over a phone network',
+      (s) => s.scene === 'TITLE' && Number(s.first_title_ms) > 0, 180000);
+    console.log(`FIGURES throttled_bytes=${bytes} throttled_first_title_ms=${shown.first_title_ms}`);
+    await phone.waitFrames(70);
+    await phone.shoot('title-390x844');
+    await phone.page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await phone.waitStatus('a landscape page', (s) => s.screen === '2532x1170', 10000);
+    await phone.waitFrames(10);
+    await phone.shoot('title-844x390');
+    await context.close();
+  }
+
+  // --- storage the browser will not give: the game says so once and plays on ---
+  const storageCases = [
+    ['no IndexedDB', 'no-indexeddb', () => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    }],
+    ['IndexedDB blocked', 'blocked', () => {
+      const refuse = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+      Object.defineProperty(window, 'indexedDB', { value: { open: refuse, deleteDatabase: refuse }, configurable: true });
+    }],
+    ['a full quota', 'quota', () => {
+      // As with a full quota, a copy to IndexedDB never answers; loading still works.
+      const hold = setInterval(() => {
+        if (typeof FS === 'undefined' || !FS.syncfs) return;
+        clearInterval(hold);
+        const real = FS.syncfs;
+        FS.syncfs = function (populate, callback) {
+          if (populate) return real.call(FS, populate, callback);
+        };
+      }, 1);
+    }],
+  ];
+  for (const [name, slug, inject] of storageCases) {
+    const context = await browser.createBrowserContext();
+    const g = await openGame(context, scratch);
+    await g.page.evaluateOnNewDocument(inject);
+    await g.page.goto(url, { waitUntil: 'load' });
+    await g.waitStatus(`the title with ${name}`, (s) => s.scene === 'TITLE', 90000);
+    await g.waitStatus(`the notice with ${name}`, (s) => s.notice === '1', 30000);
+    await g.waitFrames(40);
+    await g.shoot(`notice-${slug}`);
+    await g.tap('OKButton');
+    await g.waitFrames(60);
+    await g.tap('StartButton');
+    const playing = await g.waitStatus(`a stage with ${name}`, (s) => s.scene === 'MAIN_GAME', 10000);
+    check(playing.scene === 'MAIN_GAME', `${name}: the notice shows once and the game plays on`);
+    await context.close();
+  }
+
+  // --- a clear, then at once the tab hidden and the browser closed: the clear is kept ---
+  {
+    const profile = fs.mkdtempSync(path.join(outDir, 'profile-'));
+    const launchKept = () => puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+      protocolTimeout: 120000, userDataDir: profile,
+    });
+    let kept = await launchKept();
+    let g = await openGame(kept.defaultBrowserContext(), scratch);
+    await g.page.goto(url, { waitUntil: 'load' });
+    await g.waitStatus('the title in a kept profile', (s) => s.scene === 'TITLE', 90000);
+    await g.waitFrames(70);
+    await g.tap('StartButton');
+    await g.waitStatus('the drawing phase in a kept profile', (s) => s.scene === 'MAIN_GAME', 10000);
+    await g.waitFrames(90);
+    const done = await g.clearStageOne(solutions);
+    check(done.outcome === '0' && done.stage === '2', `stage 1 cleared in a kept profile (stage=${done.stage})`);
+    const other = await kept.newPage();
+    await other.bringToFront();
+    await kept.close();
+    kept = await launchKept();
+    g = await openGame(kept.defaultBrowserContext(), scratch);
+    await g.page.goto(url, { waitUntil: 'load' });
+    const back = await g.waitStatus('the title after the browser was closed', (s) => s.scene === 'TITLE', 90000);
+    check(back.stage === '2', `a clear is kept when the tab is hidden at once and the browser closed (stage=${back.stage})`);
+    await kept.close();
+  }
   exitCode = failures.length === 0 ? 0 : 1;
 } catch (err) {
   console.error(`FAIL ${err.message}`);
