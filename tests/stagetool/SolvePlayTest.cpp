@@ -96,9 +96,9 @@ TEST(SolveCommand, ReportsAStageWithoutASolution) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "no solution\n");
 
-    const auto unknown = RunTool("solve Stage99");
+    const auto unknown = RunTool("solve Stage199");
     EXPECT_EQ(unknown.code, 1);
-    EXPECT_NE(unknown.all.find("Stage99 cannot be built"), std::string::npos) << unknown.all;
+    EXPECT_NE(unknown.all.find("Stage199 cannot be built"), std::string::npos) << unknown.all;
 }
 
 // A 29 x 3 board: one train running east through 14 two-line draw areas between

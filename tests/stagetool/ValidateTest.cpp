@@ -102,16 +102,16 @@ TEST(ValidateTest, IdeaCardsSitOnTheStageThatBringsTheirIdeaIn) {
         if (row["Idea"] == "TwoTrains") row["StageName"] = "Stage01";
         kept.push_back(row);
     }
-    kept.push_back({{"StageName", "Stage99"}, {"Idea", "BigArea"}, {"Title", "BIG"}, {"Text", "Big."}});
+    kept.push_back({{"StageName", "Stage199"}, {"Idea", "BigArea"}, {"Title", "BIG"}, {"Text", "Big."}});
     cards["sheets"][0]["list"] = kept;
     dir.Write("Tables/StageIdeaData.json", cards.dump());
     const RunResult run = RunTool("validate --assets " + Quote(assets));
     EXPECT_EQ(run.code, 1);
     const std::vector<std::string> expected = {
         "StageJson/Stage01.json: idea card: the board does not show TwoTrains, which the card explains",
-        "Tables/StageIdeaData.json: Stage99: no such stage in the stage table",
+        "Tables/StageIdeaData.json: Stage199: no such stage in the stage table",
         "Tables/StageIdeaData.json: the TwoTrains card is on Stage01, but Stage05 shows the idea first",
-        "Tables/StageIdeaData.json: the BigArea card is on Stage99, but Stage15 shows the idea first",
+        "Tables/StageIdeaData.json: the BigArea card is on Stage199, but Stage15 shows the idea first",
     };
     EXPECT_EQ(Lines(run.out).size(), expected.size()) << run.out;
     for (const std::string& text : expected) {
