@@ -259,7 +259,10 @@ void Engine::FlushDestroyed() {
         objs.swap(destroyObjects_);
         for (GameObject* go : objs) DestroyNow(go);
 
-        // Nothing is freed before every list has forgotten it.
+        // Nothing is freed before every list has forgotten it, including the requests an
+        // OnDestroy made for objects that went in this round anyway.
+        std::erase_if(destroyObjects_, [](GameObject* go) { return go->dead_; });
+        std::erase_if(destroyComponents_, [](Component* c) { return c->dead_; });
         std::erase_if(components_, [](Component* c) { return c->dead_; });
         std::erase_if(buildQueue_, [](Component* c) { return c->dead_; });
         for (Component* c : detached) {

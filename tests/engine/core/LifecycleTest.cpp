@@ -118,3 +118,34 @@ TEST_F(LifecycleTest, DeactivationCallsDisableAndEndsRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys an object elsewhere in the scene when it goes, as a manager does with what it built.
+class TakesAlong : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> other;
+    void OnDestroy() override {
+        if (eng::GameObject* go = other.Get()) eng::Destroy(go);
+    }
+};
+
+// Both roots go in one flush (a scene unload): the request made from the first one's
+// OnDestroy names an object that the second one's teardown frees in the same round.
+TEST_F(LifecycleTest, AnOnDestroyMayDestroyWhatGoesInTheSameRound) {
+    for (const bool managerFirst : {true, false}) {
+        SCOPED_TRACE(managerFirst ? "manager first" : "other root first");
+        const size_t before = engine->ObjectCount();
+        eng::GameObject* elsewhere = eng::GameObject::Create("elsewhere");
+        eng::GameObject* built = eng::GameObject::Create("built", elsewhere->transform());
+        eng::GameObject* manager = eng::GameObject::Create("manager");
+        manager->AddComponent<TakesAlong>()->other = built;
+        eng::Destroy(managerFirst ? manager : elsewhere);
+        eng::Destroy(managerFirst ? elsewhere : manager);
+        Step();
+        EXPECT_EQ(engine->ObjectCount(), before);
+        Step();
+    }
+}
+
+}  // namespace
