@@ -127,6 +127,8 @@ void StageManager::InitSetting() {
     LoadBackGround();
 }
 
+void StageManager::OnDestroy() { ClearBoard(); }
+
 bool StageManager::LoadStageMap(const std::string& stageName, std::string& error) {
     const std::string path = std::string(StageJsonFolder) + stageName;
     const std::optional<std::string> text = eng::ResourceLoader::LoadText(path);

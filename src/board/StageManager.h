@@ -80,6 +80,9 @@ public:
     std::vector<eng::Ref<eng::Animator>> _GoalAnimtorArray;
 
     void InitSetting();
+    // The board goes with its manager: tiles, field items and background alike, wherever
+    // their parents are.
+    void OnDestroy() override;
     int GetStageMaxNum();
     void SetupPanel();
     void AttributeDataSetting();

@@ -377,6 +377,42 @@ TEST_F(BoardTest, GoalMarkersSitOnTheBackgroundGoals) {
     EXPECT_TRUE(board->_GoalObjArray[0]->transform()->Find("GoalUIRoot")->gameObject()->activeSelf());
 }
 
+// A board torn down on its own (its manager destroyed, the scene staying) leaves nothing
+// behind under any of the parents it built under; rebuilt again and again it cannot grow.
+TEST_F(BoardTest, DestroyingTheManagerTakesTheWholeBoardAlong) {
+    dir.Write("Prefabs/MainGame/BackGround/Stage01.json", R"({
+        "goals": [{"name": "goal_001", "position": [-10, 0, -4]}],
+        "scenery": [{"kind": "Tree", "position": [-40, 0, 0]}]})");
+    dir.Write("Prefabs/MainGame/FieldItemData/Stage01.json", R"({"coins": [{"position": [0, 1, 0]}]})");
+    WriteTable({StageRow{"Stage01"}});
+    WriteStage("Stage01", MapText(Filled(5, 6, T::TB)));
+    MakeBoard();
+    // The parents stand apart from the manager's object, as a scene may lay them out.
+    eng::Transform* parents[] = {board->m_cPanelParent.Get(), board->_FieldItemParent.Get(),
+                                 board->_BackGroundParent.Get()};
+    for (eng::Transform* parent : parents) parent->SetParent(nullptr);
+    eng::GameObject* root = board->gameObject();
+    eng::Destroy(board);  // each round adds its own
+    Step();
+    const size_t before = engine->ObjectCount();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        board = root->AddComponent<StageManager>();
+        board->_StageDataConfigManager = config;
+        board->m_cPanelParent = parents[0];
+        board->_FieldItemParent = parents[1];
+        board->_BackGroundParent = parents[2];
+        board->InitSetting();
+        ASSERT_EQ(board->MapWidth(), 5);
+        for (const eng::Transform* parent : parents) EXPECT_GT(parent->childCount(), 0);
+        eng::Destroy(board);
+        Step();
+        for (const eng::Transform* parent : parents)
+            EXPECT_EQ(parent->childCount(), 0) << parent->gameObject()->name();
+        EXPECT_EQ(engine->ObjectCount(), before);
+    }
+}
+
 TEST_F(BoardTest, MissingItemsAndBackgroundAreReportedAndTheBoardStays) {
     WriteTable({StageRow{"Stage01"}});
     WriteStage("Stage01", MapText(Filled(5, 6, T::TB)));
