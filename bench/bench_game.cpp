@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/BenchStage.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/storage/AssetPaths.h"
@@ -20,10 +21,11 @@ namespace {
 
 void MainGameUpdateDrawLargestStage(benchmark::State& state, bool fingerDown) {
     eng::Log::SetEchoToStderr(false);
-    eng::AssetPaths::SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    eng::AssetPaths::SetAssetRoot(bench::AssetRoot());
     eng::KeyValueStore store;
     eng::PlayerPrefs::SetStore(&store);
-    eng::PlayerPrefs::SetInt("STAGE_NUM", 12);
+    const int stage = bench::LargestStage().number;
+    eng::PlayerPrefs::SetInt("STAGE_NUM", stage);
     eng::PlayerPrefs::SetInt("SELECT_SKIN_NUM", 1);
     {
         eng::Engine engine;
@@ -49,6 +51,7 @@ void MainGameUpdateDrawLargestStage(benchmark::State& state, bool fingerDown) {
             state.SkipWithError("the stage did not reach the drawing phase");
         } else {
             for (auto _ : state) game->MainGameUpdate(false);
+            state.counters["stage"] = stage;
         }
     }
     eng::PlayerPrefs::SetStore(nullptr);

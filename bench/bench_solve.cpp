@@ -6,6 +6,7 @@
 // Also one full play of a solution and a full grade survey, for scale.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -22,12 +23,35 @@ std::filesystem::path Assets() {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 }
 
-// The stage the solver takes longest over (three trains, three areas).
-constexpr int kHardest = 36;
+// The shipped stage the solver takes longest over, timed once per run of the program:
+// each stage's quickest of three solves (the machine's noise is smaller than the gaps
+// between stages that way), the longest of those wins.
+int SlowestSolveStage() {
+    static const int slowest = [] {
+        eng::Log::SetEchoToStderr(false);
+        int stage = 1;
+        double longest = -1;
+        const int count = test::ShippedStageCount();
+        for (int n = 1; n <= count; ++n) {
+            double quickest = 1e30;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                StageSolver::Stats stats;
+                StageSolver::Solve(Assets(), n, nullptr, &stats);
+                quickest = std::min(quickest, stats.seconds);
+            }
+            if (quickest > longest) {
+                longest = quickest;
+                stage = n;
+            }
+        }
+        return stage;
+    }();
+    return slowest;
+}
 
-void SolveStage(benchmark::State& state) {
+void SolveSlowestStage(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
-    const int stage = static_cast<int>(state.range(0));
+    const int stage = SlowestSolveStage();
     StageSolver::Stats stats;
     for (auto _ : state) {
         stats = {};
@@ -37,8 +61,9 @@ void SolveStage(benchmark::State& state) {
     }
     state.counters["followed"] = static_cast<double>(stats.drawings);
     state.counters["played"] = stats.played;
+    state.counters["stage"] = stage;
 }
-BENCHMARK(SolveStage)->Arg(kHardest)->Arg(60)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(SolveSlowestStage)->Unit(benchmark::kMillisecond);
 
 void SolveEveryStage(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
@@ -54,15 +79,15 @@ void SolveEveryStage(benchmark::State& state) {
 }
 BENCHMARK(SolveEveryStage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void GradeStage(benchmark::State& state) {
+void GradeSlowestStage(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
     for (auto _ : state) {
-        auto grade = StageGrade::Of(Assets(), static_cast<int>(state.range(0)));
+        auto grade = StageGrade::Of(Assets(), SlowestSolveStage());
         if (!grade) state.SkipWithError("no grade");
         benchmark::DoNotOptimize(grade);
     }
 }
-BENCHMARK(GradeStage)->Arg(kHardest)->Unit(benchmark::kMillisecond);
+BENCHMARK(GradeSlowestStage)->Unit(benchmark::kMillisecond);
 
 void GradeEveryStage(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
@@ -110,13 +135,14 @@ BENCHMARK(GenerateEightByEight)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PlaySolution(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
-    const auto solution = StageSolver::Solve(Assets(), kHardest);
+    const int stage = SlowestSolveStage();
+    const auto solution = StageSolver::Solve(Assets(), stage);
     if (!solution) {
         state.SkipWithError("no solution");
         return;
     }
     for (auto _ : state) {
-        auto outcome = StageSimulator::Play(Assets(), kHardest, solution->drawing, {});
+        auto outcome = StageSimulator::Play(Assets(), stage, solution->drawing, {});
         benchmark::DoNotOptimize(outcome);
     }
 }

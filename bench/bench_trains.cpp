@@ -1,90 +1,90 @@
-// Goal: one frame with every train of the largest shipped stage running (cars on their
-// carts, contact sensors, exhaust, goal tests and the route hand-over) under 50 us.
+// Goals: the game logic of one frame while every train runs (cars on their carts, contact
+// sensors, exhaust, goal tests, the route hand-over, the UI), headless at normal speed:
+// 30 us on the shipped stage with the most trains, 50 us on the largest legal boards
+// (16 x 16 and 32 x 8) with four trains.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "bench/BenchStage.h"
 #include "engine/core/Core.h"
-#include "engine/storage/AssetPaths.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "src/board/BoardTemplates.h"
-#include "src/board/StageDataConfigManager.h"
-#include "src/board/StageManager.h"
-#include "src/content/TrainModelTemplates.h"
-#include "src/game/MainGameManager.h"
-#include "src/trains/TrainManager.h"
+#include "src/stagekit/StageSimulator.h"
+#include "src/stagekit/StageSolution.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-bool AnyTrainEnded(const TrainManager& trains) {
-    if (trains.GameOverCheck()) return true;
-    for (const auto& set : trains._RunTrainArray) {
-        if (set && set->_AllTrainClassArray.size() > 0 && set->_AllTrainClassArray[0]->_GoalFlag) return true;
-    }
-    return false;
-}
+using Drawing = StageSimulator::Drawing;
 
-void BM_FrameAllTrainsRunningLargestStage(benchmark::State& state) {
-    eng::Engine engine;
-    bench::StartStageEngine(engine, 12);
-    TrainModelTemplates::Register(engine.prefabs());
-
-    eng::GameObject* root = bench::CreateStageRoot();
-    StageManager* board = bench::BuildBoard(root, root->transform());
-    engine.StepFrames(3);
-
-    auto* trains = eng::GameObject::Create("TrainManager")->AddComponent<TrainManager>();
-    trains->_RunTrainParent = trains->transform();
-    auto* loop = eng::GameObject::Create("MainGameManager")->AddComponent<MainGameManager>();
-    loop->SetEnabled(false);
-    loop->m_cStageManager = board;
-    loop->_TrainManager = trains;
-
-    const eng::Prefab lead = *eng::Resources::LoadPrefab(TrainModelTemplates::LeadPath(1));
-    const eng::Prefab cargo = *eng::Resources::LoadPrefab(TrainModelTemplates::CargoPath(1));
-    std::vector<std::shared_ptr<eng::Material>> materials;
-    if (auto mats = board->GetTrainMatData()) materials.assign(mats->begin(), mats->end());
-
-    // A fresh start of every train, run until the cargo cars are moving too.
-    auto restart = [&] {
-        trains->Reset();
-        engine.Step();
-        trains->InitSetting(board->GetCurrentStageTrainNum(), lead, cargo, materials);
-        loop->TrainInitPosSetting();
-        engine.Step();  // the carts put the cars on their start tiles
-        trains->StartTrain();
-        engine.StepFrames(70);
-    };
-    restart();
-    int64_t frames = 0;
-    int64_t runs = 1;
-    for (auto _ : state) {
-        engine.Step();
-        auto& sets = trains->_proRunTrainArray();
-        for (uint8_t i = 0; i < sets.size(); ++i) {
-            trains->GoalCheck(i);
-            if (RunTrainData* set = sets[i].Get()) {
-                for (const auto& car : set->_AllTrainClassArray) loop->RouteUpdate(car.Get());
-            }
+// Frames of the run only: each run starts from a fresh stage with its lines drawn and
+// ends with the phase machine's result; building and drawing are not timed.
+void RunFrames(benchmark::State& state, const std::filesystem::path& assets, int stage,
+               const Drawing& drawing) {
+    eng::Log::SetEchoToStderr(false);
+    std::unique_ptr<StageSimulator> sim;
+    auto restart = [&]() -> bool {
+        sim.reset();
+        sim = std::make_unique<StageSimulator>(assets, stage);
+        if (!sim->Ready()) {
+            state.SkipWithError(sim->Error().c_str());
+            return false;
         }
+        const std::string problem = sim->Draw(drawing);
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return false;
+        }
+        return true;
+    };
+    if (!restart()) return;
+    const int trains = sim->TrainCount();
+    const int tiles = sim->Board()->MapWidth() * sim->Board()->MapHeight();
+    int64_t frames = 0, runs = 1;
+    for (auto _ : state) {
+        sim->Engine().Step();
         ++frames;
-        if (AnyTrainEnded(*trains)) {
+        if (sim->ResultMigrationCheck() != -1) {
             state.PauseTiming();
-            restart();
+            const bool ok = restart();
             ++runs;
             state.ResumeTiming();
+            if (!ok) break;
         }
     }
-    state.counters["trains"] = board->GetCurrentStageTrainNum();
+    state.counters["stage"] = stage;
+    state.counters["trains"] = trains;
+    state.counters["tiles"] = tiles;
     state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(runs);
 }
-BENCHMARK(BM_FrameAllTrainsRunningLargestStage)->Unit(benchmark::kMicrosecond);
+
+void BM_RunFrameMostTrainsStage(benchmark::State& state) {
+    const int stage = bench::MostTrainsStage().number;
+    eng::AssetPaths::SetAssetRoot(bench::AssetRoot());
+    const std::optional<Drawing> drawing = StageSolution::Load(stage);
+    if (!drawing) {
+        state.SkipWithError("the stage has no shipped solution");
+        return;
+    }
+    RunFrames(state, bench::AssetRoot(), stage, *drawing);
+}
+BENCHMARK(BM_RunFrameMostTrainsStage)->Unit(benchmark::kMicrosecond);
+
+// Four lanes with a draw area each, at the corner of a board padded with blank tiles to
+// the largest size the reader takes.
+void BM_RunFrameFourTrainsPadded(benchmark::State& state) {
+    test::TempDir dir;
+    bench::InstallPaddedFourTrains(dir.Path(), static_cast<int>(state.range(0)),
+                                   static_cast<int>(state.range(1)));
+    const Drawing drawing(4, StageSimulator::AreaLines{{"Anchor_T0", "Anchor_B0"}});
+    RunFrames(state, dir.Path(), 1, drawing);
+}
+BENCHMARK(BM_RunFrameFourTrainsPadded)->Args({16, 16})->Args({32, 8})->Unit(benchmark::kMicrosecond);
 
 // The same board without trains: what a frame costs before the trains add theirs.
 void BM_FrameBoardOnlyLargestStage(benchmark::State& state) {
     eng::Engine engine;
-    bench::StartStageEngine(engine, 12);
+    bench::StartStageEngine(engine, bench::LargestStage().number);
     eng::GameObject* root = bench::CreateStageRoot();
     bench::BuildBoard(root, root->transform());
     engine.StepFrames(3);
