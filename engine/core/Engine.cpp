@@ -305,6 +305,7 @@ void Engine::DestroyNow(GameObject* go) {
     if (Transform* parent = go->transform_->parent_) {
         std::erase(parent->children_, go->transform_);
         go->transform_->parent_ = nullptr;
+        go->transform_->Invalidate();
     }
     for (GameObject* obj : subtree) {
         obj->dead_ = true;

@@ -36,6 +36,7 @@ public:
     Vector3 up() const { return rotation() * kUp; }
     Vector3 right() const { return rotation() * kRight; }
 
+    // Kept from the last call until this transform or one above it changes.
     Matrix4 localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
@@ -70,11 +71,17 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    // Marks this transform's world matrix and every one below it as stale. A stale
+    // transform's descendants are all stale, so the walk stops at one already marked.
+    void Invalidate();
+
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4 world_{1.0f};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -39,6 +42,68 @@ TEST_F(EngineTest, SetParentKeepsOrDropsTheWorldPose) {
     ExpectNear(c->transform()->position(), {6, 2, 8});
     EXPECT_EQ(a->transform()->GetChild(0), b->transform());
     EXPECT_EQ(a->transform()->GetChild(1), c->transform());
+}
+
+// The world matrix is kept between calls: every change above a transform, however far
+// up and however made, must reach it, and it must equal the matrix built afresh.
+TEST_F(EngineTest, WorldMatrixFollowsEveryChangeAboveIt) {
+    auto* root = eng::GameObject::Create("root");
+    auto* mid = eng::GameObject::Create("mid", root->transform());
+    auto* leaf = eng::GameObject::Create("leaf", mid->transform());
+    auto* other = eng::GameObject::Create("other");
+    other->transform()->SetLocalPosition({0, 7, 0});
+    leaf->transform()->SetLocalPosition({0, 0, 1});
+    eng::Transform* t = leaf->transform();
+    std::function<eng::Matrix4(const eng::Transform*)> fresh = [&fresh](const eng::Transform* x) {
+        eng::Matrix4 local = glm::mat4_cast(x->localRotation());
+        local[0] *= x->localScale().x;
+        local[1] *= x->localScale().y;
+        local[2] *= x->localScale().z;
+        local[3] = eng::Vector4(x->localPosition(), 1.0f);
+        return x->parent() ? fresh(x->parent()) * local : local;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"root moved",
+         [&] {
+             root->transform()->SetLocalPosition({3, 0, 0});
+         }},
+        {"root turned",
+         [&] {
+             root->transform()->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"mid scaled",
+         [&] {
+             mid->transform()->SetLocalScale({2, 1, 2});
+         }},
+        {"mid placed in the world",
+         [&] {
+             mid->transform()->SetPosition({1, 1, 1});
+         }},
+        {"root rotated in the world",
+         [&] {
+             root->transform()->SetRotation(eng::Euler({10, 0, 0}));
+         }},
+        {"mid moved under other", [&] { mid->transform()->SetParent(other->transform(), false); }},
+        {"other moved",
+         [&] {
+             other->transform()->Translate({0, 0, 5});
+         }},
+        {"mid back under root, pose kept", [&] { mid->transform()->SetParent(root->transform(), true); }},
+        {"root looked at a point",
+         [&] {
+             root->transform()->LookAt({0, 0, 50});
+         }},
+        {"the leaf itself",
+         [&] {
+             t->SetLocalPosition({1, 2, 3});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        t->localToWorldMatrix();  // cached before the change
+        change();
+        EXPECT_EQ(t->localToWorldMatrix(), fresh(t));
+    }
 }
 
 TEST_F(EngineTest, FindWalksChildrenByNameAndPath) {
