@@ -2,17 +2,85 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
+
+namespace {
+
+// FNV-1a over everything a pass draws with, so two passes with one hash draw one picture.
+class PassHash {
+public:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Bytes(&value, sizeof value);
+    }
+    template <class T>
+    void AddAll(const std::vector<T>& values) {
+        Add(values.size());
+        if (!values.empty()) Bytes(values.data(), values.size() * sizeof(T));
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash_ ^= p[i];
+            hash_ *= 1099511628211ull;
+        }
+    }
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+uint64_t HashPass(const RenderPass& pass, const Lighting& lighting) {
+    PassHash h;
+    h.Add(pass.viewport);
+    h.Add(pass.clearColor);
+    h.Add(pass.clearDepth);
+    h.Add(pass.clearValue);
+    h.Add(pass.viewProjection);
+    h.Add(lighting.sunDirection);
+    h.Add(lighting.sunColor);
+    h.Add(lighting.ambient);
+    h.Add(pass.items.size());
+    for (const DrawItem& item : pass.items) {
+        h.Add(item.mesh ? item.mesh->id() : 0);
+        h.Add(item.mesh ? item.mesh->version() : 0);
+        h.Add(item.indexStart);
+        h.Add(item.indexCount);
+        h.Add(item.model);
+        const DrawState& s = item.state;
+        h.Add(s.texture ? s.texture->id() : 0);
+        h.Add(s.texture ? s.texture->version() : 0);
+        h.Add(s.renderTexture ? s.renderTexture->id() : 0);
+        h.Add(s.color);
+        h.Add(s.lit);
+        h.Add(s.blend);
+        h.Add(s.depthTest);
+        h.Add(s.depthWrite);
+        h.Add(s.cullBack);
+        h.Add(s.alphaClip);
+        h.Add(s.scissor);
+    }
+    h.AddAll(pass.vertices);
+    h.AddAll(pass.indices);
+    return h.value();
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : System(engine) {}
 RenderSystem::~RenderSystem() = default;
@@ -21,6 +89,7 @@ void RenderSystem::SetBackend(const std::shared_ptr<RenderBackend>& backend) {
     backend_ = backend;
     warnedNoBackend_ = false;
     builder_.ClearCaches();
+    lastTargetDraws_.clear();
 }
 
 void RenderSystem::SetFade(const Vector3& rgb, float alpha) {
@@ -32,7 +101,27 @@ void RenderSystem::RegisterCamera(Camera* camera) {
     if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
 }
 
-void RenderSystem::UnregisterCamera(Camera* camera) { std::erase(cameras_, camera); }
+void RenderSystem::UnregisterCamera(Camera* camera) {
+    std::erase(cameras_, camera);
+    lastTargetDraws_.erase(camera);
+}
+
+bool RenderSystem::SameAsLastTargetDraw(const Camera& camera, const RenderPass& pass,
+                                        const std::vector<Camera*>& cameras) {
+    const uint64_t target = camera.targetTexture->id();
+    const bool shared = std::count_if(cameras.begin(), cameras.end(), [&](const Camera* c) {
+                            return c->targetTexture && c->targetTexture->id() == target;
+                        }) > 1;
+    if (shared) {
+        lastTargetDraws_.erase(&camera);
+        return false;
+    }
+    const TargetDraw now{target, HashPass(pass, lighting_)};
+    auto [it, added] = lastTargetDraws_.try_emplace(&camera, now);
+    if (!added && it->second.target == now.target && it->second.hash == now.hash) return true;
+    it->second = now;
+    return false;
+}
 
 void RenderSystem::RegisterRenderer(Renderer* renderer) {
     // A renderer registers once per enable (it remembers its system), so no search.
@@ -132,8 +221,13 @@ void RenderSystem::Render() {
                               r.w >= static_cast<float>(Screen::Height()));
     }
     gpu->BeginFrame(Screen::Width(), Screen::Height(), !covered);
+    skippedTargetPasses_ = 0;
     for (Camera* camera : cameras) {
         builder_.BuildCamera(*camera, renderers(), uiDrawList_, dot, pass_);
+        if (camera->targetTexture && SameAsLastTargetDraw(*camera, pass_, cameras)) {
+            ++skippedTargetPasses_;
+            continue;
+        }
         gpu->Execute(pass_, lighting_);
     }
     builder_.BuildScreen(uiDrawList_, Screen::Width(), Screen::Height(), Vector4(fadeColor_, fadeAlpha_),
@@ -165,6 +259,12 @@ void RenderSystem::RenderCameraNow(Camera& camera) {
     RenderPass pass;
     builder_.BuildCamera(camera, renderers(), uiDrawList_, DefaultParticleTexture().get(), pass);
     gpu->Execute(pass, lighting_);
+    // Whatever the target held before is gone: the next frame draws every camera on it.
+    if (camera.targetTexture) {
+        const uint64_t target = camera.targetTexture->id();
+        std::erase_if(lastTargetDraws_,
+                      [target](const auto& entry) { return entry.second.target == target; });
+    }
 }
 
 std::shared_ptr<Texture> RenderSystem::ReadFrame() {

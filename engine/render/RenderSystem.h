@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -72,8 +73,16 @@ public:
     uint32_t NextParticleSeed();
     const std::shared_ptr<Texture>& DefaultParticleTexture();
 
+    // Passes into a target texture that were not drawn because they were the same as the
+    // camera's last one (the target still holds that picture), in the last frame.
+    int skippedTargetPasses() const { return skippedTargetPasses_; }
+
 private:
     std::vector<Camera*> SortedCameras() const;
+    // True when `pass` is what `camera` last drew into its target texture and nothing else
+    // draws there: drawing it again would give the same pixels. Otherwise remembers it.
+    bool SameAsLastTargetDraw(const Camera& camera, const RenderPass& pass,
+                              const std::vector<Camera*>& cameras);
 
     std::weak_ptr<RenderBackend> backend_;
     bool warnedNoBackend_ = false;
@@ -90,6 +99,12 @@ private:
     RenderPass pass_;
     uint32_t particleSeedCounter_ = 0;
     std::shared_ptr<Texture> particleTexture_;
+    struct TargetDraw {
+        uint64_t target = 0;
+        uint64_t hash = 0;
+    };
+    std::unordered_map<const Camera*, TargetDraw> lastTargetDraws_;
+    int skippedTargetPasses_ = 0;
 };
 
 }  // namespace eng

@@ -195,6 +195,60 @@ TEST_F(OffscreenRenderTest, RenderTextureIsReadBackAndShownByAMaterial) {
     EXPECT_RGB_NEAR(rt->ReadPixels()->GetPixel(32, 32), 1, 1, 0);
 }
 
+// A camera that draws into a texture redraws it only when its picture would change;
+// the texture keeps the last one meanwhile, whatever else drew into it.
+TEST_F(OffscreenRenderTest, ATargetIsRedrawnOnlyWhenItsPictureChanges) {
+    auto rt = eng::RenderTexture::Create(64, 64);
+    eng::LayerMask::SetLayerName(12, "Lines");
+    eng::Camera* lineCam = MakeCamera(Vector3(100, 0, -5), Vector3(100, 0, 0), Vector4(1, 1, 0, 1));
+    lineCam->gameObject()->SetTag("Untagged");
+    lineCam->targetTexture = rt;
+    lineCam->cullingMask = 1 << 12;
+    eng::GameObject* box =
+        Solid("box", eng::MeshBuilder::Box(Vector3(1)), Vector4(1, 0, 0, 1), Vector3(100, 0, 0));
+    box->SetLayer(12);
+    MakeCamera(Vector3(0, 0, -10), Vector3(0), Vector4(0, 0, 0, 1))->cullingMask = ~(1 << 12);
+    auto& system = engine_->GetSystem<eng::RenderSystem>();
+    auto centre = [&] { return rt->ReadPixels()->GetPixel(32, 32); };
+
+    Frame();
+    EXPECT_EQ(system.skippedTargetPasses(), 0);
+    EXPECT_RGB_NEAR(centre(), 1, 0, 0);
+    Frame();
+    EXPECT_EQ(system.skippedTargetPasses(), 1);
+    EXPECT_RGB_NEAR(centre(), 1, 0, 0);
+
+    box->transform()->SetPosition(Vector3(100, 5, 0));  // out of view
+    Frame();
+    EXPECT_EQ(system.skippedTargetPasses(), 0);
+    EXPECT_RGB_NEAR(centre(), 1, 1, 0);
+    box->transform()->SetPosition(Vector3(100, 0, 0));
+    box->GetComponent<eng::MeshRenderer>()->sharedMaterial()->color = Vector4(0, 1, 0, 1);
+    Frame();
+    EXPECT_RGB_NEAR(centre(), 0, 1, 0);
+
+    // A capture on demand by another camera paints over the texture: the next frame redraws it.
+    eng::Camera* other = MakeCamera(Vector3(100, 0, -5), Vector3(100, 0, 0), Vector4(0, 0, 1, 1));
+    other->gameObject()->SetTag("Untagged");
+    other->SetEnabled(false);
+    other->targetTexture = rt;
+    other->cullingMask = 0;
+    other->Render();
+    EXPECT_RGB_NEAR(centre(), 0, 0, 1);
+    Frame();
+    EXPECT_EQ(system.skippedTargetPasses(), 0);
+    EXPECT_RGB_NEAR(centre(), 0, 1, 0);
+
+    // Two cameras on one texture: both draw every frame, in their order.
+    other->SetEnabled(true);
+    other->depth = lineCam->depth + 1;
+    other->clearFlags = eng::CameraClearFlags::Nothing;
+    for (int i = 0; i < 2; ++i) {
+        Frame();
+        EXPECT_EQ(system.skippedTargetPasses(), 0);
+    }
+}
+
 TEST_F(OffscreenRenderTest, ViewportUiOverlayAndFade) {
     eng::Camera* cam = MakeCamera(Vector3(0, 0, -10), Vector3(0), Vector4(0, 0, 1, 1));
     cam->rect = Vector4(0, 0, 0.5f, 1);
