@@ -132,12 +132,17 @@ struct GlBackend::Impl {
     int frameDrawCalls = 0;
     bool reportedError = false;
     std::string renderer;
+    // Set at the end of the last frame: the next frame's end waits for it, so the CPU never
+    // runs more than a frame ahead of a GPU (or software rasteriser) that nothing else
+    // paces, as an offscreen surface without a swap is not.
+    GLsync lastFrameDone = nullptr;
 
     // Cached state, reset at every pass.
     int blend = -1, depthTest = -1, depthWrite = -1, cull = -1, scissor = -1;
     GLuint boundTexture = 0xffffffff, boundVao = 0xffffffff;
 
     ~Impl() {
+        if (lastFrameDone) glDeleteSync(lastFrameDone);
         for (auto& [id, m] : meshes) DeleteMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
         for (auto& [id, t] : targets) DeleteTarget(t);
@@ -597,6 +602,14 @@ void GlBackend::EndFrame() {
         Log::Error("GL error in frame: " + std::to_string(err));
     }
     glFlush();
+#ifndef __EMSCRIPTEN__  // a page is paced by its animation frames, and WebGL cannot wait
+    if (g.lastFrameDone) {
+        constexpr GLuint64 kOneSecond = 1000000000;
+        glClientWaitSync(g.lastFrameDone, 0, kOneSecond);
+        glDeleteSync(g.lastFrameDone);
+    }
+    g.lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 bool GlBackend::ReadPixels(const RenderTexture* target, int x, int y, int width, int height,
