@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <optional>
 
 #include "src/debug/MemoryReport.h"
+#include "src/drawing/DrawAreaManager.h"
+#include "src/stagekit/StageSolution.h"
 #include "tests/e2e/TitlePlayKit.h"
 #include "tests/support/StageFixture.h"
 
@@ -18,7 +21,14 @@ protected:
         engine->LoadScene("TitleScene");
         Step();
         PressStart();
-        DrawSolution(stage);
+        // The hint's lines, which every shipped stage has, one list per area in board order.
+        const std::optional<StageSimulator::Drawing> drawing = StageSolution::Load(stage);
+        ASSERT_TRUE(drawing) << "stage " << stage;
+        const auto& areas = Game()->m_cDrawAreaManager->m_cDrawAreas;
+        ASSERT_EQ(drawing->size(), areas.size()) << "stage " << stage;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            for (const StageSimulator::Line& line : (*drawing)[i]) Stroke(*areas[i], line.from, line.to);
+        }
         TouchScreen(eng::TouchPhase::Began, kSky);
         const bool ended = StepUntil(eGameScene::RESULT, 1800);
         TouchScreen(eng::TouchPhase::Ended, kSky);
