@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -11,12 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Core.h"
+#include "engine/render/OffscreenContext.h"
 #include "engine/storage/AssetPaths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/board/BoardTemplates.h"
 #include "src/board/MapDataToJson.h"
 #include "src/board/StageDataConfigManager.h"
 #include "src/board/StageManager.h"
+#include "src/content/GameContent.h"
 #include "tests/support/StageFixture.h"
 
 namespace bench {
@@ -94,6 +97,17 @@ inline void InstallPaddedFourTrains(const std::filesystem::path& assets, int wid
     map["MapData"] = tiles;
     map["AttributeData"] = attributes;
     std::ofstream(file, std::ios::trunc) << map.dump();
+}
+
+// The whole game drawn into `context`, booted on the title scene as the app boots it.
+inline std::unique_ptr<eng::Engine> BootOffscreenGame(eng::OffscreenContext& context) {
+    eng::EngineOptions options;
+    options.headless = false;
+    auto engine = std::make_unique<eng::Engine>(options);
+    context.Attach(*engine);
+    RegisterGameContent(*engine);
+    engine->Boot("TitleScene");
+    return engine;
 }
 
 // Points the engine at the checkout's assets, loads an empty scene with the board's

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchStage.h"
 #include "engine/core/Core.h"
 #include "engine/devui/DevOverlay.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/storage/AssetPaths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "src/content/GameContent.h"
 #include "src/debug/DebugSettings.h"
 #include "src/debug/DebugSystemControl.h"
 
@@ -34,12 +34,8 @@ void BM_TitleFrame(benchmark::State& state) {
     eng::PlayerPrefs::SetStore(&store);
     DebugSettings::ForceEnable(tools != Tools::Absent);
     {
-        eng::EngineOptions options;
-        options.headless = false;
-        eng::Engine engine(options);
-        context->Attach(engine);
-        RegisterGameContent(engine);
-        engine.Boot("TitleScene");
+        const std::unique_ptr<eng::Engine> game = bench::BootOffscreenGame(*context);
+        eng::Engine& engine = *game;
         engine.StepFrames(90);
         if (DebugSystemControl* control = DebugSystemControl::Instance()) {
             control->DebugButtonTransparent();

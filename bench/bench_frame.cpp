@@ -18,7 +18,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "src/content/GameContent.h"
 #include "src/drawing/DrawArea.h"
 #include "src/drawing/DrawAreaManager.h"
 #include "src/game/MainGameManager.h"
@@ -99,12 +98,8 @@ void BM_GameFrameOffscreen720x1280(benchmark::State& state) {
     eng::PlayerPrefs::SetInt("STAGE_NUM", stage.number);
     int64_t resultFrame = -1;
     {
-        eng::EngineOptions options;
-        options.headless = false;
-        eng::Engine engine(options);
-        context->Attach(engine);
-        RegisterGameContent(engine);
-        engine.Boot("TitleScene");
+        const std::unique_ptr<eng::Engine> game = bench::BootOffscreenGame(*context);
+        eng::Engine& engine = *game;
         std::vector<Touch> touches;
         size_t next = 0;
         std::vector<uint8_t> pixel;
