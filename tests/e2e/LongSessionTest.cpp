@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -39,9 +40,11 @@ protected:
 };
 
 // A long session in one process: every stage that ends leaves nothing behind, so the
-// hundredth stage runs in the memory the tenth did.
+// hundredth stage runs in the memory the tenth did. The first ten stages over and over:
+// after the first round every resource they load is cached, so what grows beyond it stays
+// behind from stages that ended.
 TEST_F(LongSessionTest, AHundredStagesInOneProcessHoldTheirMemory) {
-    const int stages = test::ShippedStageCount();
+    const int stages = std::min(10, test::ShippedStageCount());
     ASSERT_GT(stages, 0);
     Boot(1);
     size_t afterTen = 0;
