@@ -409,15 +409,17 @@ TEST_F(ScratchSceneTest, EachScratchFlushesItsTicketWithItsPrizeInOneWrite) {
         int tickets;
         int coins;
     };
-    std::vector<Commit> commits;
+    // Shared with the listener, which the store may still call after a failed assertion.
+    auto commitsHeld = std::make_shared<std::vector<Commit>>();
+    std::vector<Commit>& commits = *commitsHeld;
     const ScratchContentData table =
         MakeTable({Row(1, 0, 500, 1, 0), Row(2, 1, 10, 8, 0.5), Row(3, 0, 20, 8, 0.5)});
     Boot(3, [&](ScratchManager& m) {
         m.SetContent(&table);
         m.m_fLowProbability = 0;
         m.m_fHighProbability = 0;
-        store->SetSavedListener([&commits] {
-            commits.push_back(
+        store->SetSavedListener([commitsHeld] {
+            commitsHeld->push_back(
                 {eng::PlayerPrefs::GetInt("SCRATCH_ITEM"), eng::PlayerPrefs::GetInt("TOTAL_COIN")});
         });
     });
