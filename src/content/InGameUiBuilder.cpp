@@ -266,20 +266,21 @@ StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Object
     return ideas;
 }
 
-// The pack banner stands where the stage plate does, a little wider (it stays between
-// the reset and view buttons), and hides the plate while it shows.
+// The pack banner stands where the stage plate does, a little wider and shorter (it
+// stays between the reset and view buttons, clear of the tutorials' captions under the
+// plate), and hides the plate while it shows.
 StagePackBanner* BuildPackBanner(eng::Transform* root, const MainGameBuilder::Objects& game,
                                  MainGameManager* loop, eng::GameObject* plate) {
     eng::Image* banner = eng::UiBuilder::CreateImage("PackBanner", root, Sliced("Image/UI/panel_title", 30),
-                                                     Vector2(410, 112));
+                                                     Vector2(410, 92));
     banner->SetRaycastTarget(false);
-    Place(banner, {0.5f, 1}, {0.5f, 1}, {0, -32});
+    Place(banner, {0.5f, 1}, {0.5f, 1}, {0, -30});
     auto* group = banner->gameObject()->AddComponent<eng::CanvasGroup>();
     group->SetBlocksRaycasts(false);
-    eng::Text* title = Label("Title", banner->transform(), "", 40, Vector2(380, 52), kWhite);
-    Place(title, {0.5f, 1}, {0.5f, 1}, {0, -10});
-    eng::Text* subtitle = Label("Subtitle", banner->transform(), "", 20, Vector2(384, 36), kInk);
-    Place(subtitle, {0.5f, 0}, {0.5f, 0}, {0, 12});
+    eng::Text* title = Label("Title", banner->transform(), "", 36, Vector2(380, 44), kWhite);
+    Place(title, {0.5f, 1}, {0.5f, 1}, {0, -6});
+    eng::Text* subtitle = Label("Subtitle", banner->transform(), "", 18, Vector2(384, 28), kInk);
+    Place(subtitle, {0.5f, 0}, {0.5f, 0}, {0, 9});
     ShrinkToFit({title, subtitle}, 14);
     auto* pack = banner->gameObject()->AddComponent<StagePackBanner>();
     pack->_StageManager = game.board;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "src/board/StagePackData.h"
 #include "src/presentation/GameUIControl.h"
@@ -44,6 +48,31 @@ TEST_F(PackBannerTest, APacksFirstStageShowsItsBannerWhileDrawing) {
     Step(10);
     EXPECT_TRUE(banner->IsShown());
     EXPECT_FALSE(OnScreen(banner->_PlateObj.Get()));
+}
+
+// On the first stage the finger tutorial's caption comes up under the stage plate: the
+// banner in the plate's place leaves it room.
+TEST_F(PackBannerTest, TheFirstStagesBannerLeavesTheTutorialCaptionClear) {
+    Boot(1);
+    PressStart();
+    Step(120);
+    ASSERT_TRUE(Banner()->IsShown());
+    const eng::GameObject* draw = eng::GameObject::Find("DrawImage");
+    ASSERT_NE(draw, nullptr);
+    const eng::Transform* caption = draw->transform()->Find("Banner");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(caption->gameObject()->activeInHierarchy());
+    auto screenY = [](const eng::GameObject& object, bool top) {
+        const auto* rect = object.GetComponent<eng::RectTransform>();
+        eng::Camera* camera = eng::RectTransformUtility::EventCameraFor(*rect);
+        float y = top ? -1e9f : 1e9f;
+        for (const eng::Vector3& corner : rect->GetWorldCorners()) {
+            const float at = eng::RectTransformUtility::WorldToScreenPoint(camera, corner).y;
+            y = top ? std::max(y, at) : std::min(y, at);
+        }
+        return y;
+    };
+    EXPECT_GT(screenY(*Banner()->_BannerObj, false), screenY(*caption->gameObject(), true));
 }
 
 class NoBannerTest : public PackBannerTest, public ::testing::WithParamInterface<int> {};
