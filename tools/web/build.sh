@@ -4,7 +4,9 @@
 # the app manifest with its icons, the offline copy's service worker sw.js, and .gz
 # (and .br) copies of the large files for servers that send them as they are.
 # The libraries and the CMake build tree are kept in build-web-cache/, so a rerun only
-# recompiles what changed. JOBS caps the parallel compiles (default 3).
+# recompiles what changed; a finished library prefix is also kept in
+# ~/.cache/railsketch/web-deps/ (RAILSKETCH_WEB_DEPS_CACHE), keyed by a hash of its
+# recipe. JOBS caps the parallel compiles (default 3).
 #
 #   tools/web/build.sh          then   tools/web/serve.sh
 set -euo pipefail
@@ -16,11 +18,40 @@ jobs="${JOBS:-3}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 "$root/tools/scripts/install_deps.sh" --web
-JOBS="$jobs" "$here/build_deps.sh" "$cache/prefix"
+
+# The library prefix depends only on its recipe, so a finished one is also kept outside
+# the clone under a hash of what makes it; a fresh clone then skips the ten minutes of
+# building it. A miss (or no writable cache folder) builds it here as before.
+recipe_key() {
+  {
+    cat "$here/build_deps.sh" "$here/stb_impl.c"
+    emcc --version | head -1
+    dpkg-query -W emscripten libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev \
+      nlohmann-json3-dev libglm-dev libstb-dev 2>/dev/null || true
+  } | sha256sum | cut -c1-16
+}
+deps_cache="${RAILSKETCH_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/railsketch/web-deps}"
+kept="$deps_cache/$(recipe_key)"
+if [ -f "$kept/.complete" ]; then
+  echo "web deps: kept prefix $kept"
+  prefix="$kept"
+else
+  JOBS="$jobs" "$here/build_deps.sh" "$cache/prefix"
+  prefix="$cache/prefix"
+  # Copied under a private name first, so a half-copied prefix is never taken for a
+  # kept one; when another build got there first, its copy stays.
+  if mkdir -p "$deps_cache" 2>/dev/null; then
+    part="$kept.part-$$"
+    if cp -a "$cache/prefix" "$part" 2>/dev/null && mv -T "$part" "$kept" 2>/dev/null; then
+      echo "web deps: kept a copy in $kept"
+    fi
+    rm -rf "$part"
+  fi
+fi
 
 echo "web: building the game"
 emcmake cmake -S "$root" -B "$cache/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  "-DRAILSKETCH_WEB_PREFIX=$cache/prefix" -DRAILSKETCH_BENCH=OFF \
+  "-DRAILSKETCH_WEB_PREFIX=$prefix" -DRAILSKETCH_BENCH=OFF \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >"$cache/game-configure.log" 2>&1 ||
   { tail -40 "$cache/game-configure.log"; exit 1; }
 cmake --build "$cache/game" -j "$jobs" --target railsketch
