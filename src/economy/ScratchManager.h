@@ -75,8 +75,8 @@ public:
     bool DebugFlag = false;
     // Chances of the grand prize in percent: from the second panel on, and for the
     // last three panels.
-    float m_fLowProbability = 20.0f;
-    float m_fHighProbability = 40.0f;
+    float m_fLowProbability = 50.0f;
+    float m_fHighProbability = 60.0f;
     eng::Ref<eng::Animator> m_oADButtonAnim;
     eng::Ref<eng::Animator> m_oItemParentAnim;
     eng::Ref<eng::Animator> m_oNextBtnAnim;

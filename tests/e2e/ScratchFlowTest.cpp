@@ -109,6 +109,9 @@ TEST_F(ScratchFlowTest, AFullTicketStockPlaysTheCardWithRefillsAndReturnsToTheTi
     ASSERT_GT(skin, 1) << "a fresh store owns skin 1 only";
     EXPECT_NE(lottery->BackgroundImage->sprite(), nullptr) << "the results' picture of the stage";
 
+    // The grand prize waits for the ninth panel, so its window opens once the card is done.
+    lottery->m_fLowProbability = 0;
+    lottery->m_fHighProbability = 0;
     for (int i = 0; i < 3; ++i) ScratchNext();
     EXPECT_EQ(lottery->ScratchNum(), 6);
     RefillByAd();

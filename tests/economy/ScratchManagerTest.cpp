@@ -303,17 +303,20 @@ TEST_F(ScratchSceneTest, WithEverySkinOwnedTheGrandPrizePaysRowZerosCoins) {
     EXPECT_TRUE(log.Contains("未取得のスキンはありません"));
     const eng::Text* shown = Manager()->m_oRewardIconParent->GetComponentInChildren<eng::Text>(true);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), "+500");
+    const ScratchContentData* table = ScratchContentData::GetInstance("ScratchContentData");
+    const int grand = table->Rows()[0].AddParam;
+    std::string grandText = "+";
+    grandText += std::to_string(grand);
+    EXPECT_EQ(shown->text(), grandText);
 
     Scratch(0);
     Scratch(1);
     ASSERT_EQ(Manager()->PanelIconIndexs()[1], 1);
-    const ScratchContentData* table = ScratchContentData::GetInstance("ScratchContentData");
     const auto* first = table->GetParamByItemNo(Manager()->PanelIconIndexs()[0]);
     const int firstCoins = first->Item_Type == 0 ? first->AddParam : 0;
     Step(150);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 100 + firstCoins + 500);
-    EXPECT_EQ(Manager()->m_cCoinCounter->TargetParam(), 100 + firstCoins + 500);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), 100 + firstCoins + grand);
+    EXPECT_EQ(Manager()->m_cCoinCounter->TargetParam(), 100 + firstCoins + grand);
     EXPECT_FALSE(store->HasUnsavedChanges()) << "each payment is flushed";
     EXPECT_FALSE(Manager()->m_oRewardGetIcon->activeSelf()) << "no skin was won";
 }
@@ -545,8 +548,9 @@ TEST_F(ScratchSceneTest, TheOddsWindowListsEveryPrizeWithItsChance) {
         prize += row.Item_Type == 0 ? " coins" : " EXP";
         EXPECT_NE(text.find(prize), std::string::npos) << text;
     }
-    EXPECT_NE(text.find("+10 coins: 30.0%"), std::string::npos) << text;
-    EXPECT_NE(text.find("2nd to 6th: 20.0%"), std::string::npos) << text;
+    // The first row also takes the draws that fall past the rates' sum (5 %).
+    EXPECT_NE(text.find("+2 coins: 35.0%"), std::string::npos) << text;
+    EXPECT_NE(text.find("2nd to 6th: 50.0%"), std::string::npos) << text;
     Tap(ButtonNamed("OddsCloseButton"));
     EXPECT_FALSE(Manager()->m_oOddsWindow->activeSelf());
 }
