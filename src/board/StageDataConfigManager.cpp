@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "src/economy/BoardLookData.h"
 
 namespace {
 constexpr const char* kNoStageRow = "ステージ情報が取得されていません。";
@@ -37,7 +38,8 @@ StageDataConfigManager::MaterialPtr StageDataConfigManager::GetPanelTex() {
         eng::Log::Error(kNoStageRow);
         return nullptr;
     }
-    const std::string& color = _CurrentStageDataConfig->Stage_Color;
+    // A board look the player chose in the shop tints every stage.
+    const std::string color = BoardLookData::SelectedColour().value_or(_CurrentStageDataConfig->Stage_Color);
     if (color == "緑") return _PanelMatArray[0];
     if (color == "オレンジ") return _PanelMatArray[1];
     if (color == "白") return _PanelMatArray[2];

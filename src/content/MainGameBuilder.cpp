@@ -257,3 +257,11 @@ MainGameBuilder::Objects MainGameBuilder::Build() {
     out.screen = overlay.screen;
     return out;
 }
+
+std::shared_ptr<eng::Material> MainGameBuilder::PanelMaterial(std::string_view stageColour) {
+    // The order of the config's panel array.
+    constexpr std::string_view kNames[] = {"緑", "オレンジ", "白", "ピンク"};
+    for (size_t i = 0; i < std::size(kNames); ++i)
+        if (stageColour == kNames[i]) return StageMaterials().panels[i];
+    return nullptr;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
+
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 
@@ -9,7 +12,8 @@ class GameObject;
 
 namespace eng {
 class Camera;
-}
+class Material;
+}  // namespace eng
 
 class CameraControl;
 class GameSceneManager;
@@ -32,6 +36,10 @@ public:
         eng::Ref<GameUIControl> ui;
         eng::GameObject* screen = nullptr;
     };
+
+    // The tile surface of a "StageDataConfig" colour name (緑, オレンジ, 白, ピンク); null
+    // for any other.
+    static std::shared_ptr<eng::Material> PanelMaterial(std::string_view stageColour);
 
     // Templates the main game loads by path (board, draw areas, trains); idempotent.
     static void RegisterTemplates(eng::PrefabRegistry& registry);

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,7 +20,10 @@
 #include "engine/ui/UiAnimProperties.h"
 #include "engine/ui/UiBuilder.h"
 #include "src/common/GameLayers.h"
+#include "src/content/MainGameBuilder.h"
 #include "src/content/UiKit.h"
+#include "src/economy/BoardLookData.h"
+#include "src/economy/BoardLookShelf.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScrollPageMarkers.h"
 #include "src/economy/ScrollRectControl.h"
@@ -112,6 +116,90 @@ BuyButton BuildBuyButton(const std::string& name, eng::Transform* parent, const 
                        eng::TextAnchor::MiddleLeft, kDimmed);
     Place(out.dim, {0.5f, 0.5f}, {0, 0.5f}, {8, -22});
     return out;
+}
+
+// The second shelf, over the skins while it is open: one row per board look (row 0 each
+// stage's own colour, "MIXED"), a swatch of its tiles, its name and its price or use.
+BoardLookShelf* BuildBoardShelf(eng::GameObject* host, eng::Transform* root, CounterAnimController* counter) {
+    const BoardLookData* table = BoardLookData::GetInstance(BoardLookData::TableName);
+    const size_t looks = table ? table->Rows().size() : 0;
+    auto* shelf = host->AddComponent<BoardLookShelf>();
+    shelf->LockedSprite = Sliced("Image/UI/tile_locked", 40);
+    shelf->BuyableSprite = Sliced("Image/UI/button_green", 44);
+    shelf->OwnedSprite = Sliced("Image/UI/panel_blue", 40);
+    shelf->SelectedSprite = Sliced("Image/UI/tile_selected", 40);
+    shelf->Counter = counter;
+
+    eng::GameObject* panel = Stretched("BoardShelf", root);
+    eng::Image* shade = eng::UiBuilder::CreateImage("Shade", panel->transform(), nullptr, Vector2(0, 0),
+                                                    Vector4(0.02f, 0.04f, 0.12f, 0.8f));
+    shade->rectTransform()->StretchToParent();
+    shade->SetRaycastTarget(true);
+    constexpr float kRowHeight = 124, kRowStep = 138;
+    const float height = 200 + kRowStep * static_cast<float>(looks + 1);
+    eng::Image* window = eng::UiBuilder::CreateImage(
+        "Window", panel->transform(), Sliced("Image/UI/panel_window", 48), Vector2(640, height));
+    Place(window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40});
+    eng::Image* header = eng::UiBuilder::CreateImage("Header", window->transform(),
+                                                     Sliced("Image/UI/panel_title", 40), Vector2(400, 110));
+    header->SetRaycastTarget(false);
+    Place(header, {0.5f, 1}, {0.5f, 0.5f}, {0, 0});
+    Label("Caption", header->transform(), "BOARDS", 60, Vector2(380, 96));
+    Label("Hint", window->transform(), "TILES FOR EVERY STAGE", 30, Vector2(600, 44),
+          Vector4(0.3f, 0.2f, 0.1f, 1))
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(0, height * 0.5f - 96));
+
+    for (size_t i = 0; i <= looks; ++i) {
+        const BoardLookData::Param* look = i > 0 ? &table->Rows()[i - 1] : nullptr;
+        eng::Button* button = eng::UiBuilder::CreateButton("Look_" + std::to_string(i), window->transform(),
+                                                           "", Vector2(560, kRowHeight), shelf->OwnedSprite);
+        Place(button, {0.5f, 1}, {0.5f, 1}, {0, -128 - kRowStep * static_cast<float>(i)});
+        const std::shared_ptr<eng::Material> tiles =
+            look ? MainGameBuilder::PanelMaterial(look->Stage_Color) : nullptr;
+        eng::Image* swatch =
+            eng::UiBuilder::CreateImage("Swatch", button->transform(), Sliced("Image/UI/panel_blue", 40),
+                                        Vector2(88, 88), tiles ? tiles->color : Vector4(1, 1, 1, 1));
+        swatch->SetRaycastTarget(false);
+        Place(swatch, {0, 0.5f}, {0, 0.5f}, {20, 0});
+        if (!look) {
+            // Each stage's own: the four tile colours in one swatch.
+            constexpr const char* kColours[] = {"緑", "オレンジ", "白", "ピンク"};
+            for (int q = 0; q < 4; ++q) {
+                const std::shared_ptr<eng::Material> m = MainGameBuilder::PanelMaterial(kColours[q]);
+                eng::Image* quarter =
+                    eng::UiBuilder::CreateImage("Quarter", swatch->transform(), nullptr, Vector2(32, 32),
+                                                m ? m->color : Vector4(1, 1, 1, 1));
+                quarter->SetRaycastTarget(false);
+                Place(quarter, {0.5f, 0.5f}, {0.5f, 0.5f}, {q % 2 ? 17.0f : -17.0f, q / 2 ? -17.0f : 17.0f});
+            }
+        }
+        eng::Text* name = Label("Name", button->transform(), look ? look->Name : "MIXED", 38,
+                                Vector2(260, 56), Vector4(1, 1, 1, 1), eng::TextAnchor::MiddleLeft);
+        Place(name, {0, 0.5f}, {0, 0.5f}, {126, 0});
+        eng::Image* coin = Picture("Coin", button->transform(), Sprite("Image/Icons/coin"), Vector2(52, 52));
+        Place(coin, {1, 0.5f}, {0.5f, 0.5f}, {-150, 0});
+        eng::Text* state = Label("State", button->transform(), "", 38, Vector2(200, 56), Vector4(1, 1, 1, 1),
+                                 eng::TextAnchor::MiddleRight);
+        Place(state, {1, 0.5f}, {1, 0.5f}, {-30, 0});
+        shelf->Rows.push_back({button, button->GetComponent<eng::Image>(), name, state, coin->gameObject()});
+        shelf->Prices.push_back(look ? look->Price : 0);
+        eng::Ref<BoardLookShelf> target(shelf);
+        const int id = static_cast<int>(i);
+        button->onClick.AddListener([target, id] {
+            if (target) target->OnPushRow(id);
+        });
+    }
+    eng::Button* close =
+        SquareButton("CloseButton", window->transform(), "button_square_red", "Image/Icons/close", 104);
+    Place(close, {0, 1}, {0.5f, 0.5f}, {36, -6});
+    eng::Ref<BoardLookShelf> target(shelf);
+    close->onClick.AddListener([target] {
+        if (target) target->Close();
+    });
+    shelf->Panel = panel;
+    panel->SetActive(false);
+    return shelf;
 }
 
 }  // namespace
@@ -227,6 +315,20 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
         eng::UiBuilder::CreateElement("CoinStartNode", coin.button->transform(), Vector2(10, 10));
 
     // Over everything of the screen: while a routine runs, nothing else starts.
+    // ---- the second shelf -----------------------------------------------------------------
+    out.boardsButton = SquareButton("BoardsButton", root, "button_square_green", "Image/Icons/star", 128);
+    Place(out.boardsButton, {1, 1}, {1, 1}, {-24, -24});
+    Label("Caption", out.boardsButton->transform(), "BOARDS", 26, Vector2(128, 36))
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(0, -80));
+    out.boards = BuildBoardShelf(out.screen, root, counter);
+    {
+        eng::Ref<BoardLookShelf> target(out.boards);
+        out.boardsButton->onClick.AddListener([target] {
+            if (target) target->Open();
+        });
+    }
+
     eng::Image* blocker = eng::UiBuilder::CreateImage("AllTouchBlockObj", out.canvas->transform(), nullptr,
                                                       Vector2(0, 0), Vector4(0, 0, 0, 0));
     blocker->rectTransform()->StretchToParent();
@@ -264,6 +366,7 @@ SkinSelectScreenBuilder::Objects SkinSelectScreenBuilder::Build(TitleSceneFlowMa
         shop->SkinChangeNode = changeNode;
         shop->_ScrollRectControl = scroll;
         Bind(coin.button, shop, &SkinSelectManager::OnPushGetCoin);
+        out.boards->Shop = shop;
         Bind(skin.button, shop, &SkinSelectManager::OnPushGetSkin);
         Bind(out.backButton, shop, &SkinSelectManager::OnPushChangeTitleScene);
     }

@@ -11,6 +11,7 @@ class Canvas;
 class GameObject;
 }  // namespace eng
 
+class BoardLookShelf;
 class ScrollRectControl;
 class SkinSelectManager;
 class TitleSceneFlowManager;
@@ -36,6 +37,8 @@ public:
         eng::Button* getCoinButton = nullptr;
         eng::Button* getSkinButton = nullptr;
         eng::Button* backButton = nullptr;
+        eng::Button* boardsButton = nullptr;
+        BoardLookShelf* boards = nullptr;
     };
 
     // The tile template; idempotent.

@@ -1,5 +1,8 @@
 #include "src/board/StageDataConfigManager.h"
 
+#include "engine/storage/PlayerPrefs.h"
+#include "src/economy/BoardLookData.h"
+
 #include "tests/board/BoardTestKit.h"
 
 namespace {
@@ -129,6 +132,29 @@ TEST_F(BoardTest, TheShippedTableHasARowPerStageInOrder) {
     for (size_t i = 0; i < table->Rows().size(); ++i) {
         EXPECT_EQ(table->Rows()[i].StageName, StageManager::StageName(static_cast<int>(i) + 1));
     }
+}
+
+// A board look the player owns and uses tints every stage; one that is chosen but not
+// owned (a hand-edited store) or unknown leaves the stage's own colour.
+TEST_F(StageTableTest, AnOwnedBoardLookInUseTintsEveryStage) {
+    BoardLookData::ResetForTests();
+    dir.Write("Tables/BoardLookData.json",
+              R"({"sheets":[{"name":"BoardLookData","list":[
+                  {"Id":1,"Name":"SNOW","Stage_Color":"白","Price":10},
+                  {"Id":2,"Name":"BLOSSOM","Stage_Color":"ピンク","Price":20}]}]})");
+    config->StageColorDataSetting("Stage01");
+    struct Case {
+        int selected, owned;
+        int tile;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{2, 1, 3}, Case{1, 2, 2}, Case{2, 0, 0}, Case{3, 1, 0}}) {
+        SCOPED_TRACE("look " + std::to_string(c.selected) + " status " + std::to_string(c.owned));
+        eng::PlayerPrefs::SetInt("SELECT_LOOK_NUM", c.selected);
+        eng::PlayerPrefs::SetInt("LOOK_" + std::to_string(c.selected), c.owned);
+        EXPECT_EQ(config->GetPanelTex(), config->_PanelMatArray[static_cast<size_t>(c.tile)]);
+        eng::PlayerPrefs::DeleteAll();
+    }
+    BoardLookData::ResetForTests();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "src/content/SkinSelectScreenBuilder.h"
 #include "src/content/WindowTemplates.h"
+#include "src/economy/BoardLookData.h"
+#include "src/economy/BoardLookShelf.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/economy/ScrollPageMarkers.h"
 #include "src/economy/ScrollRectControl.h"
@@ -440,6 +442,47 @@ TEST_F(SkinShopTest, TheStripPagesColumnByColumn) {
     EXPECT_EQ(scroll->CurrenPage(), 5);
     scroll->SetPageTargetPos(-3);
     EXPECT_EQ(scroll->CurrenPage(), 0);
+}
+
+// The second shelf sells the look the player picks: its price and the look go in one
+// flush, the counter follows, and a skin the coins no longer reach turns its button off.
+// A look too dear stays unbought; "MIXED" gives each stage its own colour back.
+TEST_F(SkinShopTest, TheBoardShelfSellsAChosenLookInOneFlush) {
+    const BoardLookData* looks = BoardLookData::GetInstance(BoardLookData::TableName);
+    ASSERT_TRUE(looks);
+    ASSERT_GE(looks->Rows().size(), 2u);
+    const int price = looks->Rows()[1].Price;
+    const int dearest = looks->Rows().back().Price;
+    Own(1, 1, price + Price(14) - 1);
+    Open();
+    ASSERT_TRUE(SkinOn());
+    BoardLookShelf* shelf = screen.boards;
+    ASSERT_NE(shelf, nullptr);
+    test::TapCentre(screen.boardsButton, [this] { Step(); });
+    ASSERT_TRUE(shelf->Panel->activeSelf());
+    ASSERT_EQ(shelf->Rows.size(), looks->Rows().size() + 1);
+
+    test::TapCentre(shelf->Rows[2].button.Get(), [this] { Step(); });
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), Price(14) - 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("LOOK_2"), 2);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SELECT_LOOK_NUM"), 2);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(shop->_CounterAnimController->TargetParam(), Price(14) - 1);
+    EXPECT_FALSE(SkinOn()) << "the coins left do not reach the next skin";
+    EXPECT_EQ(BoardLookData::SelectedColour(), looks->Rows()[1].Stage_Color);
+    EXPECT_EQ(shelf->Rows[2].state->text(), "IN USE");
+
+    ASSERT_GT(dearest, Price(14) - 1);
+    EXPECT_EQ(BoardLookShelf::UseOrBuy(static_cast<int>(looks->Rows().size())),
+              BoardLookShelf::Outcome::TooDear);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), Price(14) - 1);
+    EXPECT_FALSE(shelf->Rows.back().button->interactable());
+
+    test::TapCentre(shelf->Rows[0].button.Get(), [this] { Step(); });
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SELECT_LOOK_NUM"), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("LOOK_2"), 1) << "still owned";
+    EXPECT_EQ(BoardLookData::SelectedColour(), std::nullopt);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("TOTAL_COIN"), Price(14) - 1) << "using an owned look is free";
 }
 
 }  // namespace
