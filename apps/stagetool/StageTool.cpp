@@ -30,6 +30,7 @@ constexpr Subcommand kSubcommands[] = {
     {"play", "play [--assets DIR] [--events] [--speed 1|5] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
     {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},
     {"contrast", "contrast [--assets DIR] [--save DIR] [--all | StageNN...]   how the board's pieces stand out (3:1 at least)", Contrast},
+    {"economy", "economy [--assets DIR] [--players N] [--seed S]   players with and without ads over every stage: what they own when, coins, lotteries (exit 1: pacing off)", Economy},
     {"framing", "framing [--assets DIR] [--all | StageNN...]   the board clear of the game's controls on three window shapes", Framing},
 };
 

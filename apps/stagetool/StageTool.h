@@ -56,5 +56,6 @@ int Author(const Invocation& invocation);
 int Generate(const Invocation& invocation);
 int Framing(const Invocation& invocation);
 int Rules(const Invocation& invocation);
+int Economy(const Invocation& invocation);
 
 }  // namespace stagetool
