@@ -2,7 +2,8 @@
 // under 10 s, single-threaded (routes followed line by line, the drawings that reach every
 // goal played in full at game speed 5); grading every shipped stage under 10 s for 120
 // stages (the counter "per120" gives the seconds 120 stages of the shipped mix would
-// take); drafting at least one accepted 8 x 8, 2-train stage per second.
+// take); drafting at least one accepted 8 x 8, 2-train stage per second, and at least one
+// accepted 8 x 10, 3-train stage per second around an idea.
 // Also one full play of a solution and a full grade survey, for scale.
 #include <benchmark/benchmark.h>
 
@@ -111,27 +112,47 @@ void GradeEveryStage(benchmark::State& state) {
 }
 BENCHMARK(GradeEveryStage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void GenerateEightByEight(benchmark::State& state) {
+// Drafts `count` stages a round, a new seed each; the counter is accepted drafts per second
+// of wall time.
+void Draft(benchmark::State& state, StageGenerator::Options options) {
     eng::Log::SetEchoToStderr(false);
+    uint64_t seed = 1;
+    int accepted = 0;
+    for (auto _ : state) {
+        options.seed = seed++;
+        auto drafts = StageGenerator::Generate(Assets(), options);
+        accepted += static_cast<int>(drafts.size());
+        benchmark::DoNotOptimize(drafts);
+    }
+    state.counters["accepted"] = benchmark::Counter(accepted, benchmark::Counter::kIsRate);
+}
+
+void GenerateEightByEight(benchmark::State& state) {
     StageGenerator::Options options;
     options.width = 8;
     options.height = 8;
     options.trains = 2;
     options.count = 10;
-    StageGenerator::Stats stats;
-    uint64_t seed = 1;
-    int accepted = 0;
-    for (auto _ : state) {
-        options.seed = seed++;
-        stats = {};
-        auto drafts = StageGenerator::Generate(Assets(), options, nullptr, &stats);
-        accepted += static_cast<int>(drafts.size());
-        benchmark::DoNotOptimize(drafts);
-    }
-    // Accepted drafts per second of wall time.
-    state.counters["accepted"] = benchmark::Counter(accepted, benchmark::Counter::kIsRate);
+    Draft(state, options);
 }
 BENCHMARK(GenerateEightByEight)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Drafts around one idea on 8 x 10 boards with three trains (four for four-trains).
+void GenerateIdea(benchmark::State& state) {
+    StageGenerator::Options options;
+    options.width = 8;
+    options.height = 10;
+    options.trains = 3;
+    options.count = 3;
+    options.idea = static_cast<StageGenerator::Idea>(state.range(0));
+    state.SetLabel(StageGenerator::IdeaName(options.idea));
+    Draft(state, options);
+}
+BENCHMARK(GenerateIdea)
+    ->DenseRange(static_cast<int>(StageGenerator::Idea::CrossingTiming),
+                 static_cast<int>(StageGenerator::Idea::FourTrains))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void PlaySolution(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);

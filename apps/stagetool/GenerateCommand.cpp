@@ -29,7 +29,9 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 
 int Generate(const Invocation& invocation) {
     const char* usage =
-        "usage: stagetool generate [--assets DIR] --seed S --size WxH --trains N [--areas K] [--count C] OUTDIR\n";
+        "usage: stagetool generate [--assets DIR] --seed S --size WxH --trains N [--areas K] [--count C]\n"
+        "                          [--idea crossing-timing|loop-delay|multi-line-area|big-area|four-trains] "
+        "OUTDIR\n";
     StageGenerator::Options options;
     std::string out;
     const auto& args = invocation.args;
@@ -57,15 +59,28 @@ int Generate(const Invocation& invocation) {
             const std::string size = given ? args[++i] : "";
             const size_t x = size.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ReadInt(size.substr(0, x), 5, 8, w) || !ReadInt(size.substr(x + 1), 6, 12, h)) {
+            // Wider than the portrait 8 only where an idea needs room; 16 x 16 is the 256
+            // tiles the map reader keeps at most.
+            if (x == std::string::npos || !ReadInt(size.substr(0, x), 5, 16, w) ||
+                !ReadInt(size.substr(x + 1), 6, 16, h)) {
                 std::fprintf(
                     stderr,
-                    "stagetool generate: --size takes WxH with 5 to 8 columns and 6 to 12 rows (%s)\n",
+                    "stagetool generate: --size takes WxH with 5 to 16 columns and 6 to 16 rows (%s)\n",
                     GivenValue(given, size).c_str());
                 return kUsage;
             }
             options.width = static_cast<int>(w);
             options.height = static_cast<int>(h);
+        } else if (arg == "--idea") {
+            const bool given = i + 1 < args.size();
+            const std::string name = given ? args[++i] : "";
+            const std::optional<StageGenerator::Idea> idea = StageGenerator::ParseIdea(name);
+            if (!idea || *idea == StageGenerator::Idea::None) {
+                std::fprintf(stderr, "stagetool generate: --idea takes one of the ideas below (%s)\n%s",
+                             GivenValue(given, name).c_str(), usage);
+                return kUsage;
+            }
+            options.idea = *idea;
         } else if (arg.rfind("--", 0) == 0) {
             std::fprintf(stderr, "stagetool generate: unknown option '%s'\n%s", arg.c_str(), usage);
             return kUsage;
@@ -84,7 +99,8 @@ int Generate(const Invocation& invocation) {
     eng::Log::SetEchoToStderr(false);
     std::string error;
     StageGenerator::Stats stats;
-    std::vector<StageGenerator::Draft> drafts = StageGenerator::Generate(invocation.assets, options, &error, &stats);
+    std::vector<StageGenerator::Draft> drafts =
+        StageGenerator::Generate(invocation.assets, options, &error, &stats);
     if (!error.empty()) {
         std::fprintf(stderr, "stagetool generate: %s\n", error.c_str());
         return kProblems;
@@ -113,7 +129,8 @@ int Generate(const Invocation& invocation) {
     table["sheets"] =
         nlohmann::ordered_json::array({{{"name", "StageDataConfig"}, {"list", std::move(rows)}}});
     Write(root / "Tables/StageDataConfig.json", table.dump(2) + "\n");
-    std::fprintf(stderr, "%d layout(s), %d solved, %d accepted\n", stats.layouts, stats.solved, stats.accepted);
+    std::fprintf(stderr, "%d layout(s), %d solved, %d improved by a change, %d accepted\n", stats.layouts,
+                 stats.solved, stats.improved, stats.accepted);
     return drafts.size() == static_cast<size_t>(options.count) ? kOk : kProblems;
 }
 

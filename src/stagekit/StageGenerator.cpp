@@ -1,5 +1,6 @@
 #include "src/stagekit/StageGenerator.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,7 +9,6 @@
 #include <random>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AssetPaths.h"
@@ -133,7 +133,14 @@ bool CanEnter(Layout& layout, int x, int y, const Pass& pass) {
 }
 
 // One train's route, laid into the layout; false (layout untouched) when it got stuck.
-bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMoves, Rng& rng) {
+// How an idea leans the random layouts.
+struct Leaning {
+    double large = 0.12;     // chance of a large tile at each step of a route
+    double bigPatch = 0.35;  // chance an area tried is a 2 x 2 patch
+};
+
+bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMoves, const Leaning& lean,
+              Rng& rng) {
     const int minLength = std::max(4, (layout.w + layout.h) / 2);
     const int maxLength = layout.w * layout.h / 2;
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -159,7 +166,7 @@ bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMove
                 break;
             }
             // Now and then a large tile, when all its cells are free.
-            if (Chance(rng, 0.12)) {
+            if (Chance(rng, lean.large)) {
                 std::vector<const LargeMove*> fits;
                 for (const LargeMove& move : largeMoves) {
                     if (move.heading != heading) continue;
@@ -171,7 +178,8 @@ bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMove
                     if (free && trial.On(nx + move.nextx, ny + move.nexty)) fits.push_back(&move);
                 }
                 if (!fits.empty()) {
-                    const LargeMove& move = *fits[static_cast<size_t>(Roll(rng, 0, static_cast<int>(fits.size()) - 1))];
+                    const LargeMove& move =
+                        *fits[static_cast<size_t>(Roll(rng, 0, static_cast<int>(fits.size()) - 1))];
                     const int tx = nx + move.tlx;
                     const int ty = ny + move.tly;
                     trial.larges.push_back({tx, ty, move.tile, move.size});
@@ -221,7 +229,7 @@ std::string AnchorName(const Area& area, int x, int y, int side) {
 }
 
 // Turns tiles of the routes into draw areas; false when fewer than `wanted` fit.
-bool PlaceAreas(Layout& layout, int wanted, Rng& rng) {
+bool PlaceAreas(Layout& layout, int wanted, const Leaning& lean, Rng& rng) {
     // Areas side by side would share the anchors of their common edge, and a touch there
     // could not tell which area it meant: keep a tile between them.
     auto taken = [&layout](int x, int y) {
@@ -235,7 +243,7 @@ bool PlaceAreas(Layout& layout, int wanted, Rng& rng) {
     };
     for (int tries = 0; tries < 200 && static_cast<int>(layout.areas.size()) < wanted; ++tries) {
         // A 2 x 2 area where two or three stretches of route pass through it.
-        if (Chance(rng, 0.35)) {
+        if (Chance(rng, lean.bigPatch)) {
             const int bx = Roll(rng, 0, layout.w - 2);
             const int by = Roll(rng, 0, layout.h - 2);
             bool fits = true;
@@ -262,7 +270,8 @@ bool PlaceAreas(Layout& layout, int wanted, Rng& rng) {
                         break;
                     }
                     size_t last = k;
-                    while (last + 1 < route.size() && inside(route[last + 1].first, route[last + 1].second)) ++last;
+                    while (last + 1 < route.size() && inside(route[last + 1].first, route[last + 1].second))
+                        ++last;
                     if (last + 1 >= route.size()) {
                         good = false;
                         break;
@@ -294,7 +303,8 @@ bool PlaceAreas(Layout& layout, int wanted, Rng& rng) {
             continue;
         }
         // A 1 x 1 area on a route tile; on a crossing it takes both lines.
-        const auto& route = layout.routes[static_cast<size_t>(Roll(rng, 0, static_cast<int>(layout.routes.size()) - 1))];
+        const auto& route =
+            layout.routes[static_cast<size_t>(Roll(rng, 0, static_cast<int>(layout.routes.size()) - 1))];
         if (route.size() < 3) continue;
         const auto [x, y] = route[static_cast<size_t>(Roll(rng, 1, static_cast<int>(route.size()) - 2))];
         Cell& cell = layout.at(x, y);
@@ -309,22 +319,47 @@ bool PlaceAreas(Layout& layout, int wanted, Rng& rng) {
     return static_cast<int>(layout.areas.size()) >= wanted;
 }
 
-// False track from the anchors no route uses: one to three tiles that end facing a blank.
+// False track from the anchors no route uses: four to seven tiles, so a wrong line looks
+// right for a while. It leans towards the nearest goal, goes straight across another
+// route's straight (which becomes a crossing) and may curl back on itself; it ends where
+// it meets anything else or the edge.
 void LayDecoys(Layout& layout, Rng& rng) {
+    std::vector<std::pair<int, int>> goals;
+    for (int y = 0; y < layout.h; ++y)
+        for (int x = 0; x < layout.w; ++x)
+            if (layout.at(x, y).attr >= 5) goals.emplace_back(x, y);
+    auto toGoal = [&goals](int x, int y) {
+        int best = 1 << 20;
+        for (const auto& [gx, gy] : goals) best = std::min(best, std::abs(gx - x) + std::abs(gy - y));
+        return best;
+    };
     for (const Area& area : layout.areas) {
         for (int side = 0; side < 4; ++side) {
             for (int k = 0; k < area.size; ++k) {
                 const int cx = side == E ? area.x + area.size - 1 : side == W ? area.x : area.x + k;
                 const int cy = side == S ? area.y + area.size - 1 : side == N ? area.y : area.y + k;
-                if (area.used.count(AnchorName(area, cx, cy, side)) || !Chance(rng, 0.7)) continue;
+                if (area.used.count(AnchorName(area, cx, cy, side)) || !Chance(rng, 0.85)) continue;
                 int x = cx + kDx[side];
                 int y = cy + kDy[side];
                 int heading = side;
-                const int length = Roll(rng, 1, 3);
-                for (int step = 0; step < length; ++step) {
-                    if (!layout.Free(x, y)) break;
-                    int out = heading;
-                    if (Chance(rng, 0.4)) out = (heading + (Chance(rng, 0.5) ? 1 : 3)) % 4;
+                const int length = Roll(rng, 4, 7);
+                for (int step = 0; step < length && layout.On(x, y); ++step) {
+                    const Pass across{-1, Opposite(heading), heading};
+                    if (!layout.Free(x, y)) {
+                        if (!CanEnter(layout, x, y, across)) break;
+                        layout.at(x, y).passes.push_back(across);
+                        x += kDx[heading];
+                        y += kDy[heading];
+                        continue;
+                    }
+                    std::array<int, 3> outs = {heading, (heading + 1) % 4, (heading + 3) % 4};
+                    std::shuffle(outs.begin(), outs.end(), rng);
+                    if (Chance(rng, 0.6)) {
+                        std::stable_sort(outs.begin(), outs.end(), [&](int a, int b) {
+                            return toGoal(x + kDx[a], y + kDy[a]) < toGoal(x + kDx[b], y + kDy[b]);
+                        });
+                    }
+                    const int out = outs[0];
                     layout.at(x, y).passes.push_back({-1, Opposite(heading), out});
                     layout.at(x, y).decoy = true;
                     x += kDx[out];
@@ -369,8 +404,9 @@ std::optional<MapDataJson> ToMap(Layout& layout, const TileCatalogue& catalogue)
     }
     std::vector<const Area*> ordered;
     for (const Area& a : layout.areas) ordered.push_back(&a);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const Area* a, const Area* b) { return std::make_pair(a->y, a->x) < std::make_pair(b->y, b->x); });
+    std::sort(ordered.begin(), ordered.end(), [](const Area* a, const Area* b) {
+        return std::make_pair(a->y, a->x) < std::make_pair(b->y, b->x);
+    });
     for (const Area* area : ordered) {
         const std::string name = area->size == 2 ? (area->slots == 3 ? "Draw_2x2_3Line" : "Draw_2x2_2Line")
                                                  : (area->slots == 2 ? "Draw_1x1_2Line" : "Draw_1x1_1Line");
@@ -378,7 +414,8 @@ std::optional<MapDataJson> ToMap(Layout& layout, const TileCatalogue& catalogue)
         if (index < 0) return std::nullopt;
         for (int j = 0; j < area->size; ++j)
             for (int i = 0; i < area->size; ++i)
-                map.MapData[static_cast<size_t>((area->y + j) * layout.w + area->x + i)] = i == 0 && j == 0 ? index : -1;
+                map.MapData[static_cast<size_t>((area->y + j) * layout.w + area->x + i)] =
+                    i == 0 && j == 0 ? index : -1;
         const size_t n = static_cast<size_t>(area->size);
         map.DrawAreaAnchor.push_back({std::vector<bool>(n, true), std::vector<bool>(n, true),
                                       std::vector<bool>(n, true), std::vector<bool>(n, true)});
@@ -430,10 +467,11 @@ nlohmann::ordered_json ItemsFor(const MapDataJson& map, const TileCatalogue& cat
             const Vector2Int c = tiles[k];
             const int v = map.MapData[static_cast<size_t>(c.y * map.MapWidth + c.x)];
             // Only on 1 x 1 fixed track: its middle is on the rails.
-            const TileCatalogue::Tile* tile =
-                v >= 0 && v < static_cast<int>(catalogue.tiles.size()) ? &catalogue.tiles[static_cast<size_t>(v)] : nullptr;
-            if (!tile || tile->size != 1 || tile->type != PanelBreed::ePanelType::Panel || tile->tracks.empty() ||
-                !seen.insert({c.x, c.y}).second)
+            const TileCatalogue::Tile* tile = v >= 0 && v < static_cast<int>(catalogue.tiles.size())
+                                                  ? &catalogue.tiles[static_cast<size_t>(v)]
+                                                  : nullptr;
+            if (!tile || tile->size != 1 || tile->type != PanelBreed::ePanelType::Panel ||
+                tile->tracks.empty() || !seen.insert({c.x, c.y}).second)
                 continue;
             spots.emplace_back(c.x, c.y);
         }
@@ -443,8 +481,8 @@ nlohmann::ordered_json ItemsFor(const MapDataJson& map, const TileCatalogue& cat
     for (size_t k = 0; k < coins; ++k)
         items["coins"].push_back({{"position", Position(map, spots[k].first, spots[k].second, 1)}});
     if (spots.size() > coins && Chance(rng, 0.25))
-        items["scratch"].push_back({{"position", Position(map, spots[coins].first, spots[coins].second, 1)},
-                                    {"active", true}});
+        items["scratch"].push_back(
+            {{"position", Position(map, spots[coins].first, spots[coins].second, 1)}, {"active", true}});
     return items;
 }
 
@@ -504,10 +542,12 @@ std::string StageGenerator::MapText(const MapDataJson& map) {
     };
     auto flags = [](const std::vector<bool>& side) {
         std::string text = "[";
-        for (size_t k = 0; k < side.size(); ++k) text += std::string(k ? ", " : "") + (side[k] ? "true" : "false");
+        for (size_t k = 0; k < side.size(); ++k)
+            text += std::string(k ? ", " : "") + (side[k] ? "true" : "false");
         return text + "]";
     };
-    out << "{\n  \"MapWidth\": " << map.MapWidth << ",\n  \"MapHeight\": " << map.MapHeight << ",\n  \"MapData\": ";
+    out << "{\n  \"MapWidth\": " << map.MapWidth << ",\n  \"MapHeight\": " << map.MapHeight
+        << ",\n  \"MapData\": ";
     grid(map.MapData);
     out << ",\n  \"AttributeData\": ";
     grid(map.AttributeData);
@@ -515,8 +555,8 @@ std::string StageGenerator::MapText(const MapDataJson& map) {
     for (size_t i = 0; i < map.DrawAreaAnchor.size(); ++i) {
         const DrawAreaAnchor& a = map.DrawAreaAnchor[i];
         out << "    {\"m_cAnchorL\": " << flags(a.m_cAnchorL) << ", \"m_cAnchorR\": " << flags(a.m_cAnchorR)
-            << ", \"m_cAnchorT\": " << flags(a.m_cAnchorT) << ", \"m_cAnchorB\": " << flags(a.m_cAnchorB) << "}"
-            << (i + 1 < map.DrawAreaAnchor.size() ? "," : "") << "\n";
+            << ", \"m_cAnchorT\": " << flags(a.m_cAnchorT) << ", \"m_cAnchorB\": " << flags(a.m_cAnchorB)
+            << "}" << (i + 1 < map.DrawAreaAnchor.size() ? "," : "") << "\n";
     }
     out << "  ]\n}\n";
     return out.str();
@@ -530,8 +570,8 @@ nlohmann::ordered_json StageGenerator::BackgroundFor(const MapDataJson& map) {
             for (int x = 0; x < map.MapWidth; ++x) {
                 const size_t i = static_cast<size_t>(y * map.MapWidth + x);
                 if (i < map.AttributeData.size() && map.AttributeData[i] == 5 + train)
-                    background["goals"].push_back(
-                        {{"name", "goal_00" + std::to_string(train + 1)}, {"position", Position(map, x, y, 0)}});
+                    background["goals"].push_back({{"name", "goal_00" + std::to_string(train + 1)},
+                                                   {"position", Position(map, x, y, 0)}});
             }
         }
     }
@@ -546,11 +586,109 @@ nlohmann::ordered_json StageGenerator::BackgroundFor(const MapDataJson& map) {
     for (float z = top; z > bottom + 2.0f; z -= 13.0f) {
         for (const int x : {left, right}) {
             background["scenery"].push_back(
-                {{"kind", kinds[k++ % 9]}, {"position", nlohmann::ordered_json::array({x, 0, std::lround(z)})}});
+                {{"kind", kinds[k++ % 9]},
+                 {"position", nlohmann::ordered_json::array({x, 0, std::lround(z)})}});
         }
     }
     return background;
 }
+
+std::optional<StageGenerator::Idea> StageGenerator::ParseIdea(const std::string& name) {
+    for (const Idea idea : {Idea::None, Idea::CrossingTiming, Idea::LoopDelay, Idea::MultiLineArea,
+                            Idea::BigArea, Idea::FourTrains}) {
+        if (name == IdeaName(idea)) return idea;
+    }
+    return std::nullopt;
+}
+
+const char* StageGenerator::IdeaName(Idea idea) {
+    switch (idea) {
+        case Idea::CrossingTiming:
+            return "crossing-timing";
+        case Idea::LoopDelay:
+            return "loop-delay";
+        case Idea::MultiLineArea:
+            return "multi-line-area";
+        case Idea::BigArea:
+            return "big-area";
+        case Idea::FourTrains:
+            return "four-trains";
+        default:
+            return "none";
+    }
+}
+
+bool StageGenerator::Accepts(Idea idea, const StageSolver::Survey& survey, const StageGrade& grade,
+                             const MapDataJson& map) {
+    for (const StageSimulator::AreaInfo& area : survey.areas) {
+        if (area.anchors.size() <= 2) return false;
+    }
+    if (idea == Idea::None) return true;
+    if (grade.trains >= 2 && grade.collisions == 0) return false;
+    const std::optional<TileCatalogue> catalogue = TileCatalogue::Load(TileCatalogue::DefaultPath);
+    auto tileAt = [&](const Vector2Int& cell) -> const TileCatalogue::Tile* {
+        const size_t i = static_cast<size_t>(cell.y * map.MapWidth + cell.x);
+        const int v = i < map.MapData.size() ? map.MapData[i] : -1;
+        return catalogue && v >= 0 && v < static_cast<int>(catalogue->tiles.size())
+                   ? &catalogue->tiles[static_cast<size_t>(v)]
+                   : nullptr;
+    };
+    auto anyArea = [&](auto test) {
+        return std::any_of(survey.areas.begin(), survey.areas.end(),
+                           [&](const StageSimulator::AreaInfo& area) {
+                               const TileCatalogue::Tile* tile = tileAt(area.cell);
+                               return tile && test(area, *tile);
+                           });
+    };
+    switch (idea) {
+        case Idea::CrossingTiming:
+            return grade.timed;
+        case Idea::LoopDelay: {
+            bool looped = false;
+            for (const auto& tiles : survey.firstRoutes.tiles) {
+                for (const Vector2Int& cell : tiles) {
+                    const TileCatalogue::Tile* tile = tileAt(cell);
+                    looped =
+                        looped || (tile && tile->type == PanelBreed::ePanelType::Panel && tile->size >= 3);
+                }
+            }
+            return grade.timed && looped;
+        }
+        case Idea::MultiLineArea:
+            return grade.decisions > 0 && anyArea([](const StageSimulator::AreaInfo& a,
+                                                     const TileCatalogue::Tile&) { return a.slots >= 2; });
+        case Idea::BigArea:
+            return grade.decisions > 0 && anyArea([](const StageSimulator::AreaInfo&,
+                                                     const TileCatalogue::Tile& t) { return t.size >= 2; });
+        case Idea::FourTrains:
+            return grade.trains == 4;
+        default:
+            return true;
+    }
+}
+
+namespace {
+
+// A layout kept in the steps it was built by, so a change can go back to any of them.
+struct Built {
+    std::vector<Layout> afterTrain;  // [k]: the routes of the first k trains
+    Layout withAreas;
+    Layout full;  // with its false track
+};
+
+struct Graded {
+    Built built;
+    StageGenerator::Draft draft;
+    StageSolver::Survey survey;
+    bool accepted = false;
+};
+
+bool Better(const Graded& a, const Graded& b) {
+    if (a.accepted != b.accepted) return a.accepted;
+    return a.draft.grade.score > b.draft.grade.score;
+}
+
+}  // namespace
 
 std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& assets, const Options& options,
                                                             std::string* error, Stats* stats) {
@@ -572,52 +710,124 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         if (error) *error = std::string("cannot set up a scratch asset folder: ") + e.what();
         return drafts;
     }
-    const int wanted = options.areas > 0 ? options.areas : options.trains + 1;
+    const int trains = options.idea == Idea::FourTrains ? 4 : options.trains;
+    const int wanted = options.areas > 0 ? options.areas : trains + 1;
+    Leaning lean;
+    if (options.idea == Idea::LoopDelay) lean.large = 0.4;
+    if (options.idea == Idea::BigArea || options.idea == Idea::MultiLineArea) lean.bigPatch = 0.7;
     const std::vector<LargeMove> largeMoves = LargeMoves(*shipped);
     Rng rng(options.seed);
-    for (int attempt = 0; attempt < options.maxAttempts && static_cast<int>(drafts.size()) < options.count;
-         ++attempt) {
-        Layout layout;
-        layout.w = options.width;
-        layout.h = options.height;
-        layout.cells.assign(static_cast<size_t>(layout.w * layout.h), Cell{});
-        bool laid = true;
-        for (int t = 0; t < options.trains && laid; ++t) laid = LayRoute(layout, t, largeMoves, rng);
-        if (!laid || !PlaceAreas(layout, wanted, rng)) continue;
-        LayDecoys(layout, rng);
+
+    Layout empty;
+    empty.w = options.width;
+    empty.h = options.height;
+    empty.cells.assign(static_cast<size_t>(empty.w * empty.h), Cell{});
+    auto redecoy = [&](Built& b) {
+        b.full = b.withAreas;
+        LayDecoys(b.full, rng);
+    };
+    auto rearea = [&](Built& b) {
+        b.withAreas = b.afterTrain.back();
+        if (!PlaceAreas(b.withAreas, wanted, lean, rng)) return false;
+        redecoy(b);
+        return true;
+    };
+    // Routes anew for train `from` and the ones after it.
+    auto reroute = [&](Built& b, int from) {
+        b.afterTrain.resize(static_cast<size_t>(from) + 1);
+        Layout layout = b.afterTrain.back();
+        for (int t = from; t < trains; ++t) {
+            if (!LayRoute(layout, t, largeMoves, lean, rng)) return false;
+            b.afterTrain.push_back(layout);
+        }
+        return rearea(b);
+    };
+    auto grade = [&](const Built& b) -> std::optional<Graded> {
+        Layout layout = b.full;
         std::optional<MapDataJson> map = ToMap(layout, *shipped);
         if (!map) {
-            if (error) *error = "the tile catalogue lacks a draw area the generator places";
-            return drafts;
+            problem = "the tile catalogue lacks a draw area the generator places";
+            return std::nullopt;
         }
         ++s.layouts;
-        Draft draft;
-        draft.map = std::move(*map);
-        draft.tableRow = TableRow(layout, static_cast<int>(options.seed + static_cast<uint64_t>(drafts.size())));
-        draft.background = BackgroundFor(draft.map);
-        draft.items = {{"scratch", nlohmann::ordered_json::array()}, {"coins", nlohmann::ordered_json::array()}};
-        scratch->Write(draft);
-        const std::optional<StageSolver::Survey> survey = StageSolver::SurveyAll(scratch->root, 1, &problem);
-        if (!survey || !survey->first) continue;
+        Graded g;
+        g.built = b;
+        g.draft.map = std::move(*map);
+        g.draft.tableRow =
+            TableRow(layout, static_cast<int>(options.seed + static_cast<uint64_t>(drafts.size())));
+        g.draft.background = BackgroundFor(g.draft.map);
+        g.draft.items = {{"scratch", nlohmann::ordered_json::array()},
+                         {"coins", nlohmann::ordered_json::array()}};
+        scratch->Write(g.draft);
+        std::string unused;
+        // Ten collisions are all the score counts; boards of thousands of drawings are
+        // more guessing than a draft is worth.
+        StageSolver::SurveyOptions quick;
+        quick.enoughCollisions = 10;
+        quick.maxDrawings = 5000;
+        std::optional<StageSolver::Survey> survey = StageSolver::SurveyAll(scratch->root, 1, &unused, quick);
+        if (!survey || !survey->first) return std::nullopt;
         ++s.solved;
         // Some drawing must lose, and every line of every clearing drawing must carry a
         // train: a clear that leaves a line idle is a clear with fewer lines, and that
         // line is drawn for nothing.
-        if (survey->clears >= survey->drawings) continue;
-        if (survey->idleClears > 0 || static_cast<int>(survey->firstRoutes.lines.size()) != survey->slots) continue;
+        if (survey->clears >= survey->drawings) return std::nullopt;
+        if (survey->idleClears > 0 || static_cast<int>(survey->firstRoutes.lines.size()) != survey->slots)
+            return std::nullopt;
+        const std::optional<StageGrade> graded = StageGrade::FromSurvey(*survey);
+        if (!graded) return std::nullopt;
+        g.draft.grade = *graded;
+        g.draft.solution = survey->first->drawing;
+        g.accepted = Accepts(options.idea, *survey, *graded, g.draft.map);
+        g.survey = std::move(*survey);
+        return g;
+    };
+
+    int attempt = 0;
+    while (attempt < options.maxAttempts && static_cast<int>(drafts.size()) < options.count) {
+        // The best of a few random layouts...
+        std::optional<Graded> best;
+        for (int graded = 0; graded < std::max(1, options.starts) && attempt < options.maxAttempts;) {
+            ++attempt;
+            Built b;
+            b.afterTrain.push_back(empty);
+            if (!reroute(b, 0)) continue;
+            std::optional<Graded> g = grade(b);
+            if (!problem.empty()) {
+                if (error) *error = problem;
+                return drafts;
+            }
+            if (!g) continue;
+            ++graded;
+            if (!best || Better(*g, *best)) best = std::move(g);
+        }
+        if (!best) continue;
+        // ... changed a little at a time, a change kept when it scores higher.
+        for (int c = 0; c < options.changes && attempt < options.maxAttempts; ++c) {
+            ++attempt;
+            Built b = best->built;
+            const int kind = Roll(rng, 0, 2);
+            const bool built = kind == 0   ? (redecoy(b), true)
+                               : kind == 1 ? rearea(b)
+                                           : reroute(b, Roll(rng, trains > 1 ? 1 : 0, trains - 1));
+            if (!built) continue;
+            std::optional<Graded> g = grade(b);
+            if (g && Better(*g, *best)) {
+                best = std::move(g);
+                ++s.improved;
+            }
+        }
+        if (!best->accepted) continue;
         // The solver runs at speed 5; a player who does not hold the finger down must clear too.
+        scratch->Write(best->draft);
         StageSimulator::RunOptions normalSpeed;
         normalSpeed.fastForward = false;
-        if (StageSimulator::Play(scratch->root, 1, survey->first->drawing, normalSpeed).result !=
+        if (StageSimulator::Play(scratch->root, 1, best->draft.solution, normalSpeed).result !=
             StageSimulator::Result::Clear)
             continue;
-        const std::optional<StageGrade> grade = StageGrade::FromSurvey(*survey);
-        if (!grade) continue;
-        draft.grade = *grade;
-        draft.solution = survey->first->drawing;
-        draft.items = ItemsFor(draft.map, *shipped, survey->firstRoutes, rng);
+        best->draft.items = ItemsFor(best->draft.map, *shipped, best->survey.firstRoutes, rng);
         ++s.accepted;
-        drafts.push_back(std::move(draft));
+        drafts.push_back(std::move(best->draft));
     }
     eng::AssetPaths::SetAssetRoot(assets);
     StageDataConfig::ResetForTests();

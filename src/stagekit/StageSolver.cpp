@@ -446,18 +446,22 @@ bool Near(const Vector2Int& a, const Vector2Int& b) {
 }
 
 // How many tiles a changed drawing runs past the change before it fails: per train whose
-// walk leaves the first clear's, the tiles from where they part to the failure (the
-// crash's tile in a run that ends in a collision, else the end of a walk that derails).
-int ChangeReach(const StageSimulator::RouteTrace& changed, const StageSimulator::RouteTrace& solution,
-                const RunEnd* run) {
+// walk leaves the first clear's and that runs onto the changed area, the tiles from where
+// the walks part to the failure (the crash's tile in a run that ends in a collision, else
+// the end of a walk that derails). None when no train runs onto the change (the line
+// meets no train: no mistake that looks right at all).
+std::optional<int> ChangeReach(const StageSimulator::RouteTrace& changed,
+                               const StageSimulator::RouteTrace& solution, const Vector2Int& area,
+                               const RunEnd* run) {
     int best = -1;
-    int longest = 0;
+    int longest = -1;
     for (size_t t = 0; t < changed.tiles.size() && t < solution.tiles.size(); ++t) {
         const auto& walk = changed.tiles[t];
         const auto& kept = solution.tiles[t];
         size_t parted = 0;
         while (parted < walk.size() && parted < kept.size() && walk[parted] == kept[parted]) ++parted;
         if (parted == walk.size() && walk.size() == kept.size()) continue;
+        if (changed.refusedBy[t] == area) continue;
         const int past = static_cast<int>(walk.size() - parted);
         longest = std::max(longest, past);
         if (run && run->collision) {
@@ -475,6 +479,7 @@ int ChangeReach(const StageSimulator::RouteTrace& changed, const StageSimulator:
             best = std::max(best, past);
         }
     }
+    if (longest < 0) return std::nullopt;
     // No train that left the clear's routes failed: the change looks right to the end.
     return best >= 0 ? best : longest;
 }
@@ -571,8 +576,10 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
             survey.areaChoices.push_back(static_cast<long long>(choices.back().size()));
             survey.slots += area.slots;
             total *= static_cast<long long>(choices.back().size());
-            if (total > kMaxDrawings) {
-                if (error) *error = "more than " + std::to_string(kMaxDrawings) + " candidate drawings";
+            if (total > std::min(kMaxDrawings, options.maxDrawings)) {
+                if (error)
+                    *error = "more than " + std::to_string(std::min(kMaxDrawings, options.maxDrawings)) +
+                             " candidate drawings";
                 return std::nullopt;
             }
         }
@@ -604,58 +611,84 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
     }
     std::map<long long, RunEnd> runs;
     std::vector<const ToPlay*> clears;
-    for (const ToPlay& play : plays) {
-        if (play.routed) {
-            ++survey.routed;
-            if (!survey.first) ++survey.playedBeforeClear;
-        }
-        std::string problem;
-        StageSimulator::Outcome outcome =
-            StageSimulator::Play(assets, stageNumber, play.drawing, StageSimulator::RunOptions{}, &problem);
-        if (!problem.empty()) {
-            if (error) *error = problem;
-            return std::nullopt;
-        }
-        ++survey.fullRuns;
-        RunEnd& run = runs[play.index] = ReadRun(outcome);
-        if (run.collision) ++survey.collisions;
-        if (outcome.result != StageSimulator::Result::Clear) continue;
-        // Only a drawing whose routes reach every goal can clear; anything else is a
-        // run the routes got wrong, and it counts as lost.
-        if (!play.routed) continue;
-        ++survey.clears;
-        clears.push_back(&play);
-        if (play.idleLine) ++survey.idleClears;
-        if (!survey.first) survey.first = Solution{play.drawing, std::move(outcome)};
-    }
-    for (const ToPlay* clear : clears) {
-        for (const auto& [index, run] : runs) {
-            if (!run.collision || survey.timed) continue;
-            for (const auto& [a, cell] : run.crashes) {
-                for (const auto& [b, other] : run.crashes) {
+    std::vector<size_t> best(choices.size(), 0);  // the first clear's picks, area by area
+    // Whether two trains that met did so on a tile both run over in a clear.
+    auto timedBy = [&](const RunEnd& end) {
+        for (const ToPlay* clear : clears) {
+            for (const auto& [a, cell] : end.crashes) {
+                for (const auto& [b, other] : end.crashes) {
                     if (a != b && (Sharing(clear->routes, a, b, cell) || Sharing(clear->routes, a, b, other)))
                         survey.timed = true;
                 }
             }
         }
+    };
+    // A run in full; false when the drawing did not fit the board.
+    auto run = [&](const ToPlay& play) {
+        std::string problem;
+        StageSimulator::Outcome outcome =
+            StageSimulator::Play(assets, stageNumber, play.drawing, StageSimulator::RunOptions{}, &problem);
+        if (!problem.empty()) {
+            if (error) *error = problem;
+            return false;
+        }
+        ++survey.fullRuns;
+        const RunEnd& end = runs[play.index] = ReadRun(outcome);
+        if (end.collision) {
+            ++survey.collisions;
+            timedBy(end);
+        }
+        // Only a drawing whose routes reach every goal can clear; anything else is a run
+        // the routes got wrong, and it counts as lost.
+        if (outcome.result != StageSimulator::Result::Clear || !play.routed) return true;
+        ++survey.clears;
+        clears.push_back(&play);
+        if (play.idleLine) ++survey.idleClears;
+        if (!survey.first) {
+            survey.first = Solution{play.drawing, std::move(outcome)};
+            long long n = play.index;
+            for (size_t i = choices.size(); i-- > 0;) {
+                best[i] = static_cast<size_t>(n % static_cast<long long>(choices[i].size()));
+                n /= static_cast<long long>(choices[i].size());
+            }
+        }
+        return true;
+    };
+    for (const ToPlay& play : plays) {
+        if (!play.routed) continue;
+        ++survey.routed;
+        if (!survey.first) ++survey.playedBeforeClear;
+        if (!run(play)) return std::nullopt;
     }
+    // Traps run before the clear they share a tile with.
+    for (const auto& [index, end] : runs) {
+        if (end.collision) timedBy(end);
+    }
+    // Where trains may meet, only once something clears: the changes of the first clear
+    // first (reach needs how they end), then the rest, unless enough is known.
     if (!survey.first) return survey;
+    auto neighbour = [&](long long index) {
+        int differ = 0;
+        for (size_t i = choices.size(); i-- > 0;) {
+            const long long size = static_cast<long long>(choices[i].size());
+            differ += static_cast<size_t>(index % size) != best[i] ? 1 : 0;
+            index /= size;
+        }
+        return differ == 1;
+    };
+    for (const bool near : {true, false}) {
+        for (const ToPlay& play : plays) {
+            if (play.routed || neighbour(play.index) != near) continue;
+            if (!near && options.enoughCollisions > 0 && survey.collisions >= options.enoughCollisions &&
+                survey.timed)
+                break;
+            if (!run(play)) return std::nullopt;
+        }
+    }
 
     StageSimulator board(assets, stageNumber);
     if (!board.Ready() || !board.Draw(survey.first->drawing).empty()) return survey;
     survey.firstRoutes = board.TraceRoutes();
-    // The first clear's picks, area by area.
-    std::vector<size_t> best(choices.size(), 0);
-    for (size_t i = 0; i < choices.size(); ++i) {
-        for (size_t c = 0; c < choices[i].size(); ++c) {
-            const AreaLines& lines = choices[i][c];
-            const AreaLines& wanted = survey.first->drawing[i];
-            bool same = lines.size() == wanted.size();
-            for (size_t k = 0; same && k < lines.size(); ++k)
-                same = lines[k].from == wanted[k].from && lines[k].to == wanted[k].to;
-            if (same) best[i] = c;
-        }
-    }
     auto sameLine = [](const Line& a, const Line& b) {
         return (a.from == b.from && a.to == b.to) || (a.from == b.to && a.to == b.from);
     };
@@ -666,16 +699,17 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
             std::vector<size_t> pick = best;
             pick[i] = c;
             const auto found = runs.find(indexOf(pick));
-            const RunEnd* run = found == runs.end() ? nullptr : &found->second;
-            if (run && run->result == StageSimulator::Result::Clear) continue;
+            const RunEnd* ended = found == runs.end() ? nullptr : &found->second;
+            if (ended && ended->result == StageSimulator::Result::Clear) continue;
             board.EraseAllLines();
             if (!board.Draw(drawingOf(pick)).empty()) continue;
-            const int reach = ChangeReach(board.TraceRoutes(), survey.firstRoutes, run);
+            const std::optional<int> reach =
+                ChangeReach(board.TraceRoutes(), survey.firstRoutes, areaCells[i], ended);
             size_t kept = 0;
             for (const Line& line : choices[i][c]) {
                 for (const Line& other : choices[i][best[i]]) kept += sameLine(line, other) ? 1 : 0;
             }
-            if (kept + 1 == choices[i][c].size()) survey.changeReach.push_back(reach);
+            if (reach && kept + 1 == choices[i][c].size()) survey.changeReach.push_back(*reach);
         }
     }
     std::sort(survey.changeReach.begin(), survey.changeReach.end());

@@ -51,8 +51,9 @@ public:
         StageSimulator::RouteTrace firstRoutes;  // where its trains go
         long long fullRuns = 0;                  // drawings played in full
         long long collisions = 0;                // drawings whose first failure is two trains meeting
-        // Wrong one-line changes of the first clear, and for each how many tiles a train
-        // runs past the change before it fails, sorted.
+        // Wrong one-line changes of the first clear that a train runs onto, and for each
+        // how many tiles it runs past where its route leaves the clear's before it
+        // fails, sorted.
         std::vector<int> changeReach;
         double reach = 0.0;  // their median; 0 when there are none
         // Draw areas where, the other areas drawn as the first clear has them, more than
@@ -67,6 +68,12 @@ public:
         // only those whose trains could be on it at about the same time: slower, for
         // checking that the timing filter misses no collision.
         bool playEveryMeeting = false;
+        // Above 0: once this many collisions are found and a clear is known to hold by
+        // timing, the drawings left where trains may meet are not run (collisions then
+        // counts only those found). The changes of the first clear are always run.
+        long long enoughCollisions = 0;
+        // A stage with more candidate drawings is not surveyed.
+        long long maxDrawings = 2'000'000;
     };
 
     // nullopt with `error` empty: no drawing clears (stats->gaveUp false) or the budget

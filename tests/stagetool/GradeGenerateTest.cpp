@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AssetPaths.h"
+#include "src/board/MapDataToJson.h"
 #include "src/board/StageManager.h"
 #include "src/stagekit/StageValidator.h"
 #include "src/stagekit/StageGenerator.h"
@@ -45,8 +47,8 @@ TEST_F(Quiet, GradesOfThreeShippedStagesStayPut) {
         int decisions;
         bool timed;
     };
-    for (const Case& c : {Case{16, 86, 15, 2, 8, 3, 0.0, 1, true}, Case{18, 66, 9, 1, 1, 1, 0.5, 2, true},
-                          Case{40, 113, 135, 1, 39, 0, 0.0, 0, true}}) {
+    for (const Case& c : {Case{16, 86, 15, 2, 8, 3, 0.0, 1, true}, Case{18, 68, 9, 1, 1, 1, 1.0, 2, true},
+                          Case{40, 121, 135, 1, 39, 0, 2.0, 0, true}}) {
         std::string error;
         const std::optional<StageGrade> grade = StageGrade::Of(ShippedAssets(), c.stage, &error);
         ASSERT_TRUE(grade) << c.stage << ": " << error;
@@ -97,10 +99,10 @@ TEST_F(Quiet, AWrongLineThatRunsOnIsReachAndAChoice) {
     ASSERT_TRUE(shipped) << error;
     const auto longer = StageSolver::SurveyAll(dir.Path(), 2, &error);
     ASSERT_TRUE(longer) << error;
-    // The two wrong lines: one the train never finds (0 tiles), one it runs down.
-    EXPECT_EQ(shipped->changeReach, (std::vector<int>{0, 2}));
-    EXPECT_EQ(longer->changeReach, (std::vector<int>{0, 4}));
-    EXPECT_DOUBLE_EQ(longer->reach, 2.0);
+    // Of the two wrong lines only one meets the train, which runs down it.
+    EXPECT_EQ(shipped->changeReach, (std::vector<int>{2}));
+    EXPECT_EQ(longer->changeReach, (std::vector<int>{4}));
+    EXPECT_DOUBLE_EQ(longer->reach, 4.0);
     EXPECT_EQ(shipped->decisions, 0);
     EXPECT_EQ(longer->decisions, 1);
     EXPECT_EQ(longer->collisions, 0);
@@ -203,7 +205,10 @@ TEST_F(Quiet, AcceptedDraftsAskForNoIdleLine) {
 // Loops and sweeps come into drafts as the large curves do, and lead on to the track
 // around them (an accepted draft is cleared by the game besides).
 TEST_F(Quiet, DraftsUseLoopsAndSweeps) {
-    const StageGenerator::Options options = Drafting(8, 12, 2, 30, 5);
+    StageGenerator::Options options = Drafting(8, 12, 2, 30, 5);
+    // Plain random layouts: what is asked of is the tiles they use, not their grade.
+    options.starts = 1;
+    options.changes = 0;
     std::string error;
     const auto drafts = StageGenerator::Generate(ShippedAssets(), options, &error);
     ASSERT_EQ(error, "");
@@ -221,13 +226,14 @@ TEST_F(Quiet, DraftsUseLoopsAndSweeps) {
     EXPECT_EQ(sizes, (std::set<int>{1, 2, 3, 4}));
 }
 
-TEST(GenerateCommand, RefusesBoardsOutsideThePortraitRange) {
+TEST(GenerateCommand, RefusesBoardsOutsideTheBoardLimitsAndUnknownIdeas) {
     test::TempDir out;
-    for (const char* size : {"4x8", "9x8", "8x5", "8x13", "8", "x"}) {
+    for (const char* size : {"4x8", "17x8", "8x5", "8x17", "8", "x"}) {
         EXPECT_EQ(RunTool(std::string("generate --seed 1 --size ") + size + " --trains 1 " + Quote(out.Path())).code, 2)
             << size;
     }
     EXPECT_EQ(RunTool("generate --seed 1 --size 8x8 --trains 5 " + Quote(out.Path())).code, 2);
+    EXPECT_EQ(RunTool("generate --seed 1 --size 8x8 --trains 2 --idea detour " + Quote(out.Path())).code, 2);
 }
 
 }  // namespace
@@ -326,6 +332,63 @@ TEST(AuthorCommand, DerivesGoalMarkersAndTrainEntriesFromTheMap) {
     EXPECT_NE(row["TrainColor_02"], "なし");
     EXPECT_EQ(row["TrainColor_03"], "なし");
     EXPECT_EQ(RunTool("validate --assets " + Quote(dir.Path())).code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What a draft built around an idea must show, judged on shipped stages that show it or
+// not: Stage15 one big two-line area with a choice, Stage17 areas with two anchors,
+// Stage18 a clear held by timing, its first train going round a loop, Stage10 a single
+// train, Stage60 four.
+TEST_F(Quiet, AnIdeaIsAcceptedOnlyWhereTheGradeShowsIt) {
+    using Idea = StageGenerator::Idea;
+    struct Case {
+        int stage;
+        Idea idea;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {15, Idea::BigArea, true},         {15, Idea::MultiLineArea, true}, {15, Idea::CrossingTiming, true},
+        {15, Idea::FourTrains, false},     {17, Idea::None, false},         {18, Idea::CrossingTiming, true},
+        {18, Idea::LoopDelay, true},       {18, Idea::BigArea, false},      {10, Idea::CrossingTiming, false},
+        {10, Idea::None, true},            {60, Idea::FourTrains, true},
+    };
+    std::map<int, std::pair<StageSolver::Survey, MapDataJson>> seen;
+    for (const Case& c : cases) {
+        if (!seen.count(c.stage)) {
+            std::string error;
+            const auto survey = StageSolver::SurveyAll(ShippedAssets(), c.stage, &error);
+            ASSERT_TRUE(survey) << error;
+            MapDataJson map;
+            ASSERT_TRUE(MapDataToJson::ParseRecord(
+                ReadAll(ShippedAssets() / "StageJson" / (StageManager::StageName(c.stage) + ".json")), map, error));
+            seen.emplace(c.stage, std::make_pair(*survey, map));
+        }
+        const auto& [survey, map] = seen.at(c.stage);
+        const std::optional<StageGrade> grade = StageGrade::FromSurvey(survey);
+        ASSERT_TRUE(grade);
+        eng::AssetPaths::SetAssetRoot(ShippedAssets());
+        EXPECT_EQ(StageGenerator::Accepts(c.idea, survey, *grade, map), c.accepted)
+            << c.stage << " " << StageGenerator::IdeaName(c.idea) << ": " << grade->Describe();
+    }
+}
+
+// A draft around an idea shows it in its grade: here a clear that holds only by which
+// train passes first, on a board where trains can meet.
+TEST_F(Quiet, IdeaDraftsShowTheirIdea) {
+    StageGenerator::Options options = Drafting(8, 10, 3, 1, 3);
+    options.idea = StageGenerator::Idea::CrossingTiming;
+    std::string error;
+    StageGenerator::Stats stats;
+    const auto drafts = StageGenerator::Generate(ShippedAssets(), options, &error, &stats);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(drafts.size(), 1u) << stats.layouts << " layouts, " << stats.solved << " solved";
+    const StageGrade& grade = drafts[0].grade;
+    EXPECT_TRUE(grade.timed) << grade.Describe();
+    EXPECT_GT(grade.collisions, 0) << grade.Describe();
+    EXPECT_EQ(grade.trains, 3);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "--count takes a whole number from 1 to 99 (got 'many')"},
         RefusedValue{"SeedNegative", "generate --seed -1 --size 8x8 --trains 2 out",
                      "--seed takes a whole number from 0 to 4611686018427387904 (got '-1')"},
-        RefusedValue{"SizeTooWide", "generate --seed 1 --size 9x8 --trains 2 out",
-                     "--size takes WxH with 5 to 8 columns and 6 to 12 rows (got '9x8')"},
+        RefusedValue{"SizeTooWide", "generate --seed 1 --size 17x8 --trains 2 out",
+                     "--size takes WxH with 5 to 16 columns and 6 to 16 rows (got '17x8')"},
         RefusedValue{"MaxSecondsAbove", "solve --max-seconds 1e9 Stage01",
                      "--max-seconds takes a number of seconds above 0 and at most 86400 (a day) (got '1e9')"},
         RefusedValue{
