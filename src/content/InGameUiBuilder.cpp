@@ -24,6 +24,7 @@
 #include "src/game/MainGameManager.h"
 #include "src/game/StageHintManager.h"
 #include "src/presentation/CrashCaption.h"
+#include "src/presentation/FastForwardNote.h"
 #include "src/presentation/GameUIControl.h"
 #include "src/presentation/ResetButtonAnimCtrl.h"
 #include "src/presentation/RunCameraChange.h"
@@ -78,10 +79,11 @@ SpdUIControl* BuildSpeedIndicator(eng::Transform* parent) {
     Place(holder, {1, 0}, {1, 0}, {-28, 40});
     auto* speed = holder->AddComponent<SpdUIControl>();
     speed->_SpdAnim = AnimatorOn(holder, "InGameButton");
-    eng::Image* panel = eng::UiBuilder::CreateImage("Panel", holder->transform(),
-                                                    Sliced("Image/UI/panel_dark", 40), Vector2(200, 96));
-    panel->SetRaycastTarget(false);
+    // A button as well: a tap switches between x1 and x5 for the rest of the run.
+    eng::Image* panel = eng::UiBuilder::CreateImage(
+        "Panel", holder->transform(), Sliced("Image/UI/button_square_blue", 40), Vector2(200, 96));
     eng::RectTransform::Of(panel->gameObject())->StretchToParent();
+    panel->gameObject()->AddComponent<eng::Button>();
 
     struct Look {
         Spd type;
@@ -106,6 +108,26 @@ SpdUIControl* BuildSpeedIndicator(eng::Transform* parent) {
         speed->_SpdUIDataArray.push_back({look.type, object});
     }
     return speed;
+}
+
+// The first run's note, in the bottom left corner beside the x1/x5 button (the drawing
+// hints' corner, free while the trains run).
+FastForwardNote* BuildFastForwardNote(eng::Transform* root) {
+    eng::Image* note = eng::UiBuilder::CreateImage("FastForwardNote", root,
+                                                   Sliced("Image/UI/panel_window", 40), Vector2(452, 104));
+    note->SetRaycastTarget(false);
+    Place(note, {0, 0}, {0, 0}, {24, 36});
+    eng::Text* text =
+        Label("Text", note->transform(), "Hold a finger down to run x5,\nor tap the x1/x5 button", 26,
+              Vector2(410, 84), kInk);
+    eng::RectTransform::Of(text->gameObject())->StretchToParent();
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(16);
+    text->SetResizeTextMaxSize(26);
+    auto* component = root->gameObject()->AddComponent<FastForwardNote>();
+    component->_NoteObj = note->gameObject();
+    note->gameObject()->SetActive(false);
+    return component;
 }
 
 // The general hint: a small pop-up in the bottom left corner, clear of the speed
@@ -191,8 +213,8 @@ void BuildDrawImage(eng::Transform* root) {
 // A dark band in the upper part of the screen, clear of the crash spot that the camera
 // brings to the middle.
 CrashCaption* BuildCrashCaption(eng::Transform* parent) {
-    eng::Image* band =
-        eng::UiBuilder::CreateImage("CrashCaption", parent, Sliced("Image/UI/panel_dark", 40), Vector2(660, 150));
+    eng::Image* band = eng::UiBuilder::CreateImage("CrashCaption", parent, Sliced("Image/UI/panel_dark", 40),
+                                                   Vector2(660, 150));
     band->SetRaycastTarget(false);
     Place(band, {0.5f, 1}, {0.5f, 1}, {0, -190});
     eng::Text* text = Label("CaptionText", band->transform(), "", 44, Vector2(610, 120));
@@ -225,7 +247,8 @@ void ShrinkToFit(std::initializer_list<eng::Text*> texts, int minSize) {
 
 // The idea card takes the general hint's corner (the two never show together), with
 // its rings on a layer of their own under it.
-StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Objects& game, MainGameManager* loop) {
+StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Objects& game,
+                             MainGameManager* loop) {
     eng::GameObject* rings = Stretched("IdeaRings", root);
     // No taller than the speed indicator's band, which the camera keeps clear of the board.
     eng::Button* card = eng::UiBuilder::CreateButton("IdeaCard", root, "", Vector2(456, 120),
@@ -233,16 +256,16 @@ StageIdeaCard* BuildIdeaCard(eng::Transform* root, const MainGameBuilder::Object
     Place(card, {0, 0}, {0, 0}, {24, 14});
     auto* group = card->gameObject()->AddComponent<eng::CanvasGroup>();
 
-    eng::Image* badge =
-        eng::UiBuilder::CreateImage("NewBadge", card->transform(), Sliced("Image/UI/panel_title", 30), Vector2(100, 38));
+    eng::Image* badge = eng::UiBuilder::CreateImage("NewBadge", card->transform(),
+                                                    Sliced("Image/UI/panel_title", 30), Vector2(100, 38));
     badge->SetRaycastTarget(false);
     Place(badge, {0, 1}, {0, 1}, {14, -10});
     eng::Text* tag = Label("Text", badge->transform(), "NEW!", 20, Vector2(90, 34));
     eng::RectTransform::Of(tag->gameObject())->StretchToParent();
 
     // The words come from the stage's row: they shrink to fit rather than wrap.
-    eng::Text* title = Label("Title", card->transform(), "", 28, Vector2(320, 38), Vector4(0.86f, 0.33f, 0.04f, 1),
-                             eng::TextAnchor::MiddleLeft);
+    eng::Text* title = Label("Title", card->transform(), "", 28, Vector2(320, 38),
+                             Vector4(0.86f, 0.33f, 0.04f, 1), eng::TextAnchor::MiddleLeft);
     Place(title, {0, 1}, {0, 1}, {124, -10});
     eng::Text* body = Label("Body", card->transform(), "", 21, Vector2(428, 58), kInk);
     Place(body, {0.5f, 0}, {0.5f, 0}, {0, 10});
@@ -330,6 +353,8 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.viewCycle->_ViewCtrlArray = {View::Quater, View::CloseUp, View::ThirdPersion, View::FirstPersion};
 
     out.speed = BuildSpeedIndicator(root);
+    out.speedButton = out.speed->gameObject()->GetComponentInChildren<eng::Button>();
+    out.fastForwardNote = BuildFastForwardNote(root);
     out.crashCaption = BuildCrashCaption(root);
 
     // The hint takes the view button's corner: one shows while drawing, the other once
@@ -344,7 +369,8 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     Label("Caption", out.hintButton->transform(), "HINT", 26, Vector2(110, 30), kInk)
         ->rectTransform()
         ->SetAnchoredPosition(Vector2(0, -36));
-    eng::Image* adMark = Picture("AdMark", out.hintButton->transform(), Sprite("Image/Icons/video"), Vector2(52, 52));
+    eng::Image* adMark =
+        Picture("AdMark", out.hintButton->transform(), Sprite("Image/Icons/video"), Vector2(52, 52));
     Place(adMark, {1, 1}, {0.5f, 0.5f}, {-4, -4});
     out.hint = out.screen->AddComponent<StageHintManager>();
     out.hint->_MainGameManager = game.game;
@@ -361,6 +387,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.ui->_RunCameraViewObj = viewAnim;
     out.ui->_IdeaCard = out.ideaCard;
     out.ui->_PackBanner = out.packBanner;
+    out.ui->_FastForwardNote = out.fastForwardNote;
 
     MainGameManager* loop = game.game.Get();
     if (loop) {
@@ -370,6 +397,13 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     HoldReportsTo(out.resetButton, loop);
     HoldReportsTo(out.viewButton, loop);
     HoldReportsTo(out.hintButton, loop);
+    if (out.speedButton) {
+        HoldReportsTo(out.speedButton, loop);
+        eng::Ref<MainGameManager> target(loop);
+        out.speedButton->onClick.AddListener([target] {
+            if (target) target->ToggleFastForward();
+        });
+    }
     eng::Ref<GameSceneManager> flow = game.scene;
     if (flow) flow->_CrashCaption = out.crashCaption;
     out.resetButton->onClick.AddListener([flow] {

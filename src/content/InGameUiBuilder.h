@@ -12,6 +12,7 @@ class CrashCaption;
 class GameUIControl;
 class RunCameraCtrl;
 class SpdUIControl;
+class FastForwardNote;
 class StageHintManager;
 class StageIdeaCard;
 class StagePackBanner;
@@ -28,6 +29,8 @@ public:
         eng::Canvas* canvas = nullptr;
         GameUIControl* ui = nullptr;
         SpdUIControl* speed = nullptr;
+        eng::Button* speedButton = nullptr;  // the x1/x5 toggle on the speed indicator
+        FastForwardNote* fastForwardNote = nullptr;
         TutorialCtrl* tutorial = nullptr;
         RunCameraCtrl* viewCycle = nullptr;
         eng::Button* resetButton = nullptr;

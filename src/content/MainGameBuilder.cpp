@@ -112,16 +112,16 @@ ViewFit Measure(const BoardSize& size, float pitch, const eng::Vector3& eye) {
         }
     }
     ViewFit fit;
-    fit.fits = top >= kBandTop && bottom <= kBandBottom && left >= kSideMargin && rightmost <= 1.0f - kSideMargin;
+    fit.fits =
+        top >= kBandTop && bottom <= kBandBottom && left >= kSideMargin && rightmost <= 1.0f - kSideMargin;
     fit.middle = (top + bottom) * 0.5f;
     return fit;
 }
 
 // Where a camera pitched down by `pitch` degrees stands to show the whole board inside
-// the free band: at `preferred` when that already does, otherwise as close as the band
-// allows, the board centred in it.
-eng::Vector3 FitView(const BoardSize& size, float pitch, const eng::Vector3& preferred) {
-    if (Measure(size, pitch, preferred).fits) return preferred;
+// the free band as large as the band allows, the board centred in it; `fallback` when no
+// distance fits.
+eng::Vector3 ClosestView(const BoardSize& size, float pitch, const eng::Vector3& fallback) {
     const eng::Quaternion q(glm::radians(eng::Vector3(pitch, 0, 0)));
     const eng::Vector3 forward = q * eng::Vector3(0, 0, 1);
     const eng::Vector3 up = q * eng::Vector3(0, 1, 0);
@@ -137,7 +137,13 @@ eng::Vector3 FitView(const BoardSize& size, float pitch, const eng::Vector3& pre
             target -= up * ((fit.middle - bandMid) * 2.0f * d * tanV);
         }
     }
-    return preferred;
+    return fallback;
+}
+
+// The same at `preferred` when that already shows the whole board inside the band.
+eng::Vector3 FitView(const BoardSize& size, float pitch, const eng::Vector3& preferred) {
+    if (Measure(size, pitch, preferred).fits) return preferred;
+    return ClosestView(size, pitch, preferred);
 }
 
 eng::Transform* Node(const char* name, eng::Transform* parent) {
@@ -214,6 +220,10 @@ MainGameBuilder::Objects MainGameBuilder::Build() {
     quater->SetEulerAngles(eng::Vector3(kQuaterTilt, 0, 0));
     cameraControl->_TopViewNode = top;
     cameraControl->_QuaterViewNode = quater;
+    eng::Transform* run = Node("RunViewNode", rig->transform());
+    run->SetPosition(ClosestView(size, kQuaterTilt, quater->position()));
+    run->SetEulerAngles(eng::Vector3(kQuaterTilt, 0, 0));
+    cameraControl->_RunViewNode = run;
     cameraControl->_CloseUpCameraNode = Node("CloseUpCameraNode", rig->transform());
     cameraControl->_FirstPersonNode = Node("FirstPersonNode", rig->transform());
     cameraControl->_ThirdPersonNode = Node("ThirdPersonNode", rig->transform());

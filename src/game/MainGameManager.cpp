@@ -120,6 +120,7 @@ void MainGameManager::InitInGameSetting() {
 }
 
 void MainGameManager::MainGameUpdate(bool ResultFlg) {
+    stageEnded_ = ResultFlg;
     if (m_cDrawAreaManager) m_cDrawAreaManager->DrawAreaManagerUpdate();
 
     if (m_ePhase == PHASE::Draw) {
@@ -128,13 +129,14 @@ void MainGameManager::MainGameUpdate(bool ResultFlg) {
         if (!_AwaitRedrawFlg && m_cDrawAreaManager && m_cDrawAreaManager->IsAllConnect()) {
             m_ePhase = PHASE::RunDraw;
             if (m_cStageManager) m_cStageManager->RunPhase();
-            _CurrentSpdType = eSpdType::Spd_2;
+            _CurrentSpdType = RestingSpd();
+            if (_GameUIControl) _GameUIControl->RunStart();
             if (_TrainManager) {
                 _TrainManager->StartTrain();
                 _TrainManager->_TrainStartFlag = true;
             }
             // The goals stay in sight while the trains run: they tell where each train is bound.
-            StartRoutine(CloseUpCameraRoutine());
+            StartRoutine(RunCameraRoutine());
         }
     } else if (m_ePhase == PHASE::RunDraw) {
         if (_TrainManager) {
@@ -309,14 +311,24 @@ void MainGameManager::SwitchSpeedUI() {
     if (!input) return;
     if (input->IsTouch()) _CurrentSpdType = eSpdType::Spd_3;
     const bool onDrawArea = m_cDrawAreaManager && m_cDrawAreaManager->IsTouchDrawArea();
-    if (onDrawArea || input->IsTouchUp()) _CurrentSpdType = eSpdType::Spd_2;
+    if (onDrawArea) {
+        _CurrentSpdType = eSpdType::Spd_2;
+    } else if (input->IsTouchUp()) {
+        _CurrentSpdType = RestingSpd();
+    }
+}
+
+void MainGameManager::ToggleFastForward() {
+    if (m_ePhase != PHASE::RunDraw || stageEnded_) return;
+    _FastForwardFlg = !_FastForwardFlg;
+    _CurrentSpdType = RestingSpd();
 }
 
 void MainGameManager::ResumeSpeedAfterPause() {
     if (m_ePhase != PHASE::RunDraw || _CurrentSpdType != eSpdType::Spd_3) return;
     const InputManager* input = InputManager::Instance();
     if (input && input->IsTouch()) return;
-    _CurrentSpdType = eSpdType::Spd_2;
+    _CurrentSpdType = RestingSpd();
     SwitchGameSpd(_CurrentSpdType);
 }
 
@@ -328,6 +340,7 @@ void MainGameManager::StartOver(bool keepLines) {
     // A hint still drawing would go on into the areas.
     if (_StageHintManager) _StageHintManager->EndHint();
     m_ePhase = PHASE::Setup;
+    stageEnded_ = false;
     if (_TrainManager) _TrainManager->Reset();
     if (m_cDrawAreaManager) {
         if (keepLines) {
@@ -347,6 +360,7 @@ void MainGameManager::StartOver(bool keepLines) {
     _CurrentSpdType = eSpdType::Spd_2;
     SwitchGameSpd(eSpdType::Spd_2);
     if (CameraControl* camera = _CameraControl.Get()) {
+        camera->SetRunView(false);
         // A glide only from a camera at rest; one still moving is snapped into place.
         if (keepLines && camera->_CurrentMoveStatus == CameraControl::eMoveStatus::Stop) {
             camera->CameraViewChange(View::Top, Move::AnimMove, RetryCameraSeconds, true);
@@ -447,17 +461,16 @@ void MainGameManager::NoResponseTouchOperationCallBack() {
 
 void MainGameManager::HideTutorialCallBack() { HideTutorial(CurrentStagePlayTutorial()); }
 
-eng::Routine MainGameManager::CloseUpCameraRoutine() {
-    if (_CameraControl) _CameraControl->CameraViewChange(View::CloseUp, Move::AnimMove, 0.5f, false);
-    float elapsed = 0.0f;
-    while (true) {
-        elapsed += eng::Time::DeltaTime();
-        if (elapsed > 2.0f) break;
+eng::Routine MainGameManager::RunCameraRoutine() {
+    CameraControl* camera = _CameraControl.Get();
+    if (!camera) co_return;
+    camera->SetRunView(true);
+    // The glide to the drawing view may not have ended yet (a line drawn at once).
+    while (_CameraControl && _CameraControl->_CurrentMoveStatus != CameraControl::eMoveStatus::Stop &&
+           _CameraControl->_CurrentMoveStatus != CameraControl::eMoveStatus::None)
         co_await eng::NextFrame{};
-    }
-    co_await eng::NextFrame{};
-    if (_CameraControl) _CameraControl->CameraViewChange(View::Quater, Move::AnimMove, 0.5f, false);
-    StartRoutine(StartTrainCameraMoveEnd(0.5f));
+    if (_CameraControl) _CameraControl->GlideTo(View::Quater, RunCameraSeconds);
+    StartRoutine(StartTrainCameraMoveEnd(RunCameraSeconds));
 }
 
 eng::Routine MainGameManager::StartTrainCameraMoveEnd(float waitTime) {

@@ -30,6 +30,8 @@ public:
     static constexpr float ShowTutorialTime = 3.0f;
     // The camera's way back to the drawing view on a retry, in game seconds.
     static constexpr float RetryCameraSeconds = 0.4f;
+    // The glide to the run's view as the trains leave, in game seconds.
+    static constexpr float RunCameraSeconds = 0.5f;
 
     static MainGameManager* Instance() { return instance_.Get(); }
 
@@ -51,6 +53,8 @@ public:
     // After a retry the kept lines connect every area already: the trains wait until the
     // player has changed the drawing (taken a line back and drawn again).
     bool _AwaitRedrawFlg = false;
+    // The x1/x5 button: the speed a run keeps while no finger is down. Kept across retries.
+    bool _FastForwardFlg = false;
 
     void Awake() override;
     void Update() override;
@@ -79,6 +83,8 @@ public:
     // not run under the pause window, so a finger lifted there went unseen.
     void ResumeSpeedAfterPause();
 
+    // The x1/x5 button, while the trains run and the stage has not ended.
+    void ToggleFastForward();
     void PushDownButtonFunc() { _ButtonPushFlg = true; }
     void PushUpButtonFunc() { _ButtonPushFlg = false; }
     eSpdType GetSpdUIType() const { return _CurrentSpdType; }
@@ -99,11 +105,15 @@ private:
     // Crashes a car for the route follower and logs why, if the car was running.
     void CrashAndReport(TrainClass& car, TrainClass::eGameoverType type, CrashRecord::eCrashKind kind);
     void StartOver(bool keepLines);
+    eSpdType RestingSpd() const { return _FastForwardFlg ? eSpdType::Spd_3 : eSpdType::Spd_2; }
     void NoGameOperationShowTutorial();
     void CameraNodeSetting();
     eng::Routine AllPanelSettingRoutine();
-    eng::Routine CloseUpCameraRoutine();
+    // The glide from the drawing view to the run's quarter view, which keeps every train
+    // and goal in sight.
+    eng::Routine RunCameraRoutine();
     eng::Routine StartTrainCameraMoveEnd(float waitTime);
 
+    bool stageEnded_ = false;
     static eng::Ref<MainGameManager> instance_;
 };

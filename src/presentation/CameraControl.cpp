@@ -1,6 +1,7 @@
 #include "src/presentation/CameraControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 
@@ -30,7 +31,7 @@ eng::Transform* CameraControl::ViewNode(eViewType view) const {
         case eViewType::Top:
             return _TopViewNode.Get();
         case eViewType::Quater:
-            return _QuaterViewNode.Get();
+            return IsRunView() ? _RunViewNode.Get() : _QuaterViewNode.Get();
         case eViewType::CloseUp:
             return _CloseUpCameraNode.Get();
         case eViewType::FirstPersion:
@@ -137,7 +138,52 @@ eng::Routine CameraControl::UpdateMoveRoutine(eng::Ref<eng::Transform> target) {
     co_await eng::NextFrame{};
 }
 
+void CameraControl::GlideTo(eViewType view, float moveTime) {
+    eng::Transform* target = ViewNode(view);
+    if (!target || !CameraTransform()) return;
+    _CurrentViewStatus = view;
+    _CurrentMoveStatus = eMoveStatus::AnimMove;
+    StartRoutine(GlideRoutine(target, moveTime));
+}
+
+eng::Routine CameraControl::GlideRoutine(eng::Ref<eng::Transform> target, float moveTime) {
+    eng::Transform* camera = CameraTransform();
+    if (!camera || !target) co_return;
+    // Both ends look down at the board: the glide turns about the point each looks at,
+    // so what is framed at both ends stays framed on the way.
+    struct Aim {
+        eng::Vector3 at;
+        float distance = 0.0f;
+    };
+    const auto aimOf = [](const eng::Vector3& position, const eng::Vector3& forward) {
+        const float down = forward.y < -1e-3f ? -position.y / forward.y : 0.0f;
+        return Aim{position + forward * down, down};
+    };
+    const eng::Quaternion turnFrom = camera->rotation();
+    const Aim from = aimOf(camera->position(), camera->forward());
+    camera->SetParent(target.Get(), true);
+    float elapsed = 0.0f;
+    while (elapsed < moveTime) {
+        co_await eng::NextFrame{};
+        camera = CameraTransform();
+        if (!camera || !target || _CurrentMoveStatus != eMoveStatus::AnimMove) co_return;
+        elapsed += eng::Time::DeltaTime();
+        // The glide's exponential ease-out, reaching the end exactly at moveTime.
+        const float t = std::min(elapsed / moveTime, 1.0f);
+        const float eased = (1.0f - std::pow(2.0f, -10.0f * t)) / (1.0f - std::pow(2.0f, -10.0f));
+        const Aim to = aimOf(target->position(), target->forward());
+        const eng::Quaternion turn = Nlerp(turnFrom, target->rotation(), eased);
+        const eng::Vector3 at = glm::mix(from.at, to.at, eased);
+        const float distance = from.distance + (to.distance - from.distance) * eased;
+        camera->SetRotation(turn);
+        camera->SetPosition(at - (turn * eng::Vector3(0, 0, 1)) * distance);
+    }
+    if (camera) camera->SetLocalPosition(eng::Vector3(0, 0, 0));
+    _CurrentMoveStatus = eMoveStatus::Stop;
+}
+
 void CameraControl::Reset() {
+    _RunViewFlg = false;
     _CurrentViewStatus = eViewType::Top;
     StartViewChange(eViewType::Top, eMoveType::None, 0.0f);
     _TrainCameraNode._SettingFlg = false;

@@ -44,6 +44,9 @@ public:
     eng::Ref<eng::Transform> _CloseUpCameraNode;
     eng::Ref<eng::Transform> _FirstPersonNode;
     eng::Ref<eng::Transform> _ThirdPersonNode;
+    // The quarter view of a run: as close as the board fits between the controls, so every
+    // train and goal stays in sight as large as they can be. Optional.
+    eng::Ref<eng::Transform> _RunViewNode;
     TrainCameraNode _TrainCameraNode;
     eViewType _CurrentViewStatus = eViewType::None;
     eMoveStatus _CurrentMoveStatus = eMoveStatus::None;
@@ -54,6 +57,13 @@ public:
     void CameraViewChange(eViewType setView, eMoveType setMoveType, float moveTime, bool ComplulFlg);
     void CameraNodeDataSetting(const TrainCameraNode& setData);
     void Reset();
+    // While on, the quarter view is the run's (when there is a run node): set as the trains
+    // leave, cleared by Reset.
+    void SetRunView(bool on) { _RunViewFlg = on; }
+    // A view change whose turn follows the same eased curve as its move, so that a board
+    // framed at both ends stays framed on the way. Forced, like FocusOn.
+    void GlideTo(eViewType view, float moveTime);
+    bool IsRunView() const { return _RunViewFlg && _RunViewNode; }
     eng::Vector3 GetCameraPos(eViewType view) const;
     eng::Vector3 GetCameraRot(eViewType view) const;
     CameraData GetCameraData(eViewType view) const;
@@ -66,10 +76,12 @@ public:
     void LateUpdate() override;
 
 private:
+    bool _RunViewFlg = false;
     eng::Transform* ViewNode(eViewType view) const;
     eng::Transform* CameraTransform() const;
     void StartViewChange(eViewType view, eMoveType moveType, float moveTime);
     eng::Routine CameraRotMove(eng::Quaternion from, eng::Quaternion to, float time);
     eng::Routine UpdateMoveRoutine(eng::Ref<eng::Transform> target);
+    eng::Routine GlideRoutine(eng::Ref<eng::Transform> target, float moveTime);
     void ValuetoCameraPos(const eng::Vector3& value);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "src/common/ConstDefine.h"
+#include "src/presentation/FastForwardNote.h"
 #include "src/presentation/ResetButtonAnimCtrl.h"
 #include "src/presentation/RunCameraChange.h"
 #include "src/presentation/StageIdeaCard.h"
@@ -43,6 +44,7 @@ void GameUIControl::HideGameUI() {
     if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::HideScaleDown);
     if (_SpdUIControl) _SpdUIControl->PlayAnim(SpdUIControl::eSpdAnimType::HideScaleDown);
     if (_PackBanner) _PackBanner->Hide();
+    if (_FastForwardNote) _FastForwardNote->Hide();
 }
 
 void GameUIControl::Reset() {
@@ -50,6 +52,11 @@ void GameUIControl::Reset() {
     if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::ScaleZeroWait);
     if (_SpdUIControl) _SpdUIControl->Reset();
     if (_PackBanner) _PackBanner->StageStarted();
+    if (_FastForwardNote) _FastForwardNote->Hide();
+}
+
+void GameUIControl::RunStart() {
+    if (_FastForwardNote) _FastForwardNote->ShowOnce();
 }
 
 void GameUIControl::StartTrainCameraMoveEnd() {

@@ -4,6 +4,7 @@
 #include "src/presentation/SpdUIControl.h"
 
 class DispNumberImage;
+class FastForwardNote;
 class ResetButtonAnimCtrl;
 class RunCameraChange;
 class StageIdeaCard;
@@ -24,6 +25,7 @@ public:
     eng::Ref<RunCameraChange> _RunCameraViewObj;
     eng::Ref<StageIdeaCard> _IdeaCard;
     eng::Ref<StagePackBanner> _PackBanner;
+    eng::Ref<FastForwardNote> _FastForwardNote;
 
     void InitSetting();
     void GameStart();
@@ -31,6 +33,8 @@ public:
     void HideGameUI();
     void Reset();
     void StartTrainCameraMoveEnd();
+    // The trains have set off.
+    void RunStart();
     void ShowGuideTutorial(eTutorialType type);
     void HideTutorial(eTutorialType type);
     bool IsShowHideTutorial() const;

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "engine/ui/Button.h"
+#include "src/presentation/FastForwardNote.h"
 #include "src/presentation/SpdUIControl.h"
 #include "src/presentation/TutorialCtrl.h"
 #include "tests/game/MainGameFixture.h"
@@ -135,7 +137,7 @@ TEST_F(RunningStageTest, TheSpeedIndicatorFollowsTheFinger) {
 }
 
 TEST_F(RunningStageTest, AFingerOnADrawAreaKeepsNormalSpeed) {
-    // Back from the close-up, the quarter view shows the board again.
+    // Once the camera has glided to the run's view, the board shows again.
     ASSERT_TRUE(StepUntil(
         [&] {
             return objects.cameraControl->_CurrentViewStatus == View::Quater &&
@@ -165,6 +167,45 @@ TEST_F(RunningStageTest, TheFirstPersonViewAndHeldButtonsOverrideTheFinger) {
     game->PushUpButtonFunc();
     Touch(TouchPhase::Stationary, Sky());
     EXPECT_EQ(game->_CurrentSpdType, Spd::Spd_3);
+}
+
+// The x1/x5 button keeps a run at x5 with no finger down and back at x1 on a second tap;
+// a held finger still speeds up, and its lift goes back to the button's speed. The first
+// run ever shows the note that says so, and no later one.
+TEST_F(RunningStageTest, TheSpeedButtonTogglesFastForwardAndTheFirstRunSaysSo) {
+    FastForwardNote* note = objects.ui->_FastForwardNote.Get();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsShown());
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(FastForwardNote::SeenKey), 1);
+    eng::Button* button = objects.ui->_SpdUIControl->gameObject()->GetComponentInChildren<eng::Button>();
+    ASSERT_NE(button, nullptr);
+    Step(30);
+    ASSERT_TRUE(button->Press());
+    Step(2);
+    EXPECT_EQ(eng::Time::TimeScale(), 5.0f);
+    EXPECT_FALSE(note->IsShown()) << "the player has found it";
+    Step(30);
+    EXPECT_EQ(eng::Time::TimeScale(), 5.0f);
+    EXPECT_EQ(objects.ui->_SpdUIControl->_CurrentSpdType, Spd::Spd_3);
+    Touch(TouchPhase::Began, Sky());
+    Touch(TouchPhase::Ended, Sky());
+    Step();
+    EXPECT_EQ(eng::Time::TimeScale(), 5.0f);
+    ASSERT_TRUE(button->Press());
+    Step(2);
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+    Touch(TouchPhase::Began, Sky());
+    Touch(TouchPhase::Stationary, Sky());
+    EXPECT_EQ(eng::Time::TimeScale(), 5.0f);
+    Touch(TouchPhase::Ended, Sky());
+    Step();
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+
+    game->Reset();
+    Step(60);
+    DrawStraightLine();
+    ASSERT_EQ(game->m_ePhase, Phase::RunDraw);
+    EXPECT_FALSE(note->IsShown());
 }
 
 TEST_F(RunningStageTest, TheTrainCrossesTheDrawnLineToItsGoal) {

@@ -40,7 +40,7 @@ TEST_F(InGameOverlayTest, TheStartArrowWearsItsTrainsColourAndLeavesWithTheTrain
 TEST_F(InGameOverlayTest, TheViewButtonComesInOnceTheCameraIsBackAndGoesOnARestart) {
     EXPECT_EQ(State(ViewButton()), "ScaleZeroWait");
     DrawStraightLine();
-    Step(120);  // close-up, 2 s on it, the glide back: not yet
+    Step(20);  // the glide to the run's view: not yet
     EXPECT_EQ(State(ViewButton()), "ScaleZeroWait");
     Step(60);
     EXPECT_EQ(game->_CameraControl->_CurrentViewStatus, CameraControl::eViewType::Quater);
