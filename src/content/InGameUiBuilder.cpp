@@ -377,6 +377,7 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     out.hint->_HintButtonObj = hintHolder;
     out.hint->_HintButton = out.hintButton;
     out.hint->_AdMarkObj = adMark->gameObject();
+    out.hint->_RingSprite = Sprite("Image/UI/focus_ring");
     hintHolder->SetActive(false);
 
     out.ui = out.screen->AddComponent<GameUIControl>();

@@ -372,47 +372,39 @@ protected:
     }
 };
 
-// The first hint costs nothing: it draws the solution's line into the draw area stroke
-// by stroke, the trains set off on it and the stage clears.
-TEST_F(HintTest, TheFreeHintDrawsALineTheTrainsRunOn) {
+// The first press costs nothing and draws nothing: it rings the two anchors of the
+// solution's line. Stage 1 has only that line, so no press ever draws it (the button goes
+// once it is ringed): the trains wait for the player, who draws it and clears the stage.
+TEST_F(HintTest, TheFirstPressRingsALineAndTheLastLineIsNeverDrawn) {
     Boot(1);
     PressStart();
     ASSERT_NE(Hint(), nullptr);
     EXPECT_TRUE(Hint()->IsFreeHint());
     ASSERT_TRUE(PressHint());
     DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
-    EXPECT_FALSE(area->IsConnect()) << "the line is drawn in, not dropped in";
-    for (int i = 0; i < 60 && !area->IsConnect(); ++i) Step();
-    ASSERT_TRUE(area->IsConnect());
-    EXPECT_EQ(LinesOf(*area), SolutionOf(1, 0));
+    ASSERT_TRUE(Hint()->RingedLine().has_value());
+    EXPECT_EQ(*Hint()->RingedLine(), (StageHintManager::HintLine{0, 0}));
+    const eng::GameObject* marks = eng::GameObject::Find("HintMarks");
+    ASSERT_NE(marks, nullptr);
+    EXPECT_NE(marks->transform()->Find("RingFrom"), nullptr);
+    EXPECT_NE(marks->transform()->Find("Ghost"), nullptr);
     EXPECT_FALSE(Hint()->IsFreeHint());
+    EXPECT_FALSE(Hint()->CanHint()) << "the last line is only ever ringed";
+    EXPECT_FALSE(Hint()->GiveHint());
+    Step(300);
+    EXPECT_TRUE(LinesOf(*area).empty());
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
+    EXPECT_FALSE(Hint()->_HintButtonObj->activeSelf());
+
+    DrawSolution(1);
+    EXPECT_EQ(eng::GameObject::Find("HintMarks"), nullptr) << "the rings go with their line drawn";
     ASSERT_TRUE(StepUntil(eGameScene::RESULT, 1500));
     EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
 }
 
-// A reset in the middle of a hinted stroke takes the stroke back with the rest: the
-// board comes back empty and the player's finger draws again. The hint was spent.
-TEST_F(HintTest, AResetWhileTheHintDrawsLeavesAnEmptyBoardToDrawOn) {
-    Boot(1);
-    PressStart();
-    ASSERT_TRUE(PressHint());
-    Step(10);
-    ASSERT_TRUE(Hint()->_HintDrawing);
-    Flow()->Reset();
-    Step(90);
-    DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
-    EXPECT_FALSE(area->IsConnect());
-    EXPECT_TRUE(LinesOf(*area).empty());
-    EXPECT_FALSE(Hint()->_HintDrawing);
-    EXPECT_FALSE(Game()->m_cDrawAreaManager->_InputLockFlg);
-    EXPECT_FALSE(Hint()->IsFreeHint());
-    DrawSolution(1);
-    EXPECT_TRUE(area->IsConnect());
-}
-
-// Stage 7's area takes two lines, so the hint is still at work after its first one. A
-// new attempt, by the reset button or the pause window's restart, ends the hint there:
-// no later line of it lands on the cleared board.
+// Stage 7's area takes two lines, so a second press draws the first of them. A new
+// attempt in the middle of that stroke, by the reset button or the pause window's
+// restart, ends the hint there: nothing of it lands on the board.
 class HintNewAttemptTest : public HintTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(HintNewAttemptTest, EndsAHintOfSeveralLines) {
@@ -420,7 +412,9 @@ TEST_P(HintNewAttemptTest, EndsAHintOfSeveralLines) {
     Boot(7);
     PressStart();
     ASSERT_EQ(SolutionOf(7, 0).size(), 2u);
-    ASSERT_TRUE(Hint()->GiveHint());
+    ASSERT_TRUE(Hint()->GiveHint());  // rings
+    Step();
+    ASSERT_TRUE(Hint()->GiveHint());  // draws
     Step(8);
     ASSERT_TRUE(Hint()->_HintDrawing);
     if (fromPause) {
@@ -457,29 +451,35 @@ TEST_P(HintClampedStageTest, HintsTheStageTheBoardPlays) {
     ASSERT_NE(played, GetParam());
     ASSERT_TRUE(Hint()->CanHint());
     ASSERT_TRUE(Hint()->GiveHint());
+    EXPECT_EQ(Hint()->RingedLine(), (StageHintManager::HintLine{0, 0}));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(StageHintManager::HintUsedStageKey), played);
+    // The last stage has lines to spare: the next press draws the ringed one.
+    if (SolutionOf(played, 0).size() + SolutionOf(played, 1).size() < 2) return;
+    Step();
+    ASSERT_TRUE(Hint()->GiveHint());
     DrawArea* area = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
     for (int i = 0; i < 240 && Hint()->_HintDrawing; ++i) Step();
-    EXPECT_EQ(LinesOf(*area), SolutionOf(played, 0));
-    EXPECT_EQ(eng::PlayerPrefs::GetInt(StageHintManager::HintUsedStageKey), played);
+    ASSERT_EQ(LinesOf(*area).size(), 1u);
+    EXPECT_TRUE(SolutionOf(played, 0).count(*LinesOf(*area).begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(OutsideTheStages, HintClampedStageTest, ::testing::Values(0, 5000),
                          [](const auto& info) { return info.param == 0 ? "Zero" : "PastTheLast"; });
 
-// Stage 4 has two draw areas. After the free hint the button carries the video mark
-// and needs a loaded advertisement; closing it early pays nothing, watching it to the
-// end draws the second area.
-TEST_F(HintTest, TheSecondHintAsksForAnAdvertisementAndPaysOnlyWhenWatched) {
+// Stage 4 has two draw areas of one line each. The free press rings the first area's
+// line; the button then carries the video mark and needs a loaded advertisement; closing
+// it early pays nothing, watching it to the end draws the ringed line. The second area's
+// line is the last: a paid press rings it, none draws it, and the trains wait.
+TEST_F(HintTest, TheSecondPressDrawsTheRingedLineForAnAdvertisementWatched) {
     Boot(4);
     PressStart();
     ASSERT_TRUE(ads->FireSdkInitialized());
     DrawArea* first = Game()->m_cDrawAreaManager->m_cDrawAreas[0].Get();
     DrawArea* second = Game()->m_cDrawAreaManager->m_cDrawAreas[1].Get();
     ASSERT_TRUE(PressHint());
+    EXPECT_EQ(Hint()->RingedLine(), (StageHintManager::HintLine{0, 0}));
     Step(60);
-    ASSERT_TRUE(first->IsConnect());
-    EXPECT_FALSE(second->IsConnect());
-    Step();
+    EXPECT_TRUE(LinesOf(*first).empty()) << "the first press only rings";
     EXPECT_TRUE(Hint()->_AdMarkObj->activeSelf());
     EXPECT_FALSE(HintButton()->interactable()) << "no advertisement loaded";
 
@@ -490,16 +490,31 @@ TEST_F(HintTest, TheSecondHintAsksForAnAdvertisementAndPaysOnlyWhenWatched) {
     EXPECT_EQ(ads->CountCalls("ShowAd Rewarded"), 1);
     WatchRewarded(false);
     Step(60);
-    EXPECT_FALSE(second->IsConnect()) << "closed early: no hint";
+    EXPECT_TRUE(LinesOf(*first).empty()) << "closed early: no hint";
+    EXPECT_TRUE(Hint()->RingedLine().has_value());
 
     ads->SetReady(eng::sdk::AdFormat::Rewarded, true);
     Step();
     ASSERT_TRUE(PressHint());
     EXPECT_EQ(ads->CountCalls("ShowAd Rewarded"), 2);
     WatchRewarded(true);
-    for (int i = 0; i < 60 && Game()->m_ePhase == MainGameManager::PHASE::Draw; ++i) Step();
-    EXPECT_EQ(LinesOf(*second), SolutionOf(4, 1));
-    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::RunDraw) << "both areas drawn: the trains go";
+    for (int i = 0; i < 60 && Hint()->_HintDrawing; ++i) Step();
+    EXPECT_EQ(LinesOf(*first), SolutionOf(4, 0));
+    EXPECT_FALSE(second->IsConnect());
+    EXPECT_FALSE(Hint()->RingedLine().has_value());
+
+    // The next advertisement loads (one reward per advertisement loaded).
+    ads->SetReady(eng::sdk::AdFormat::Rewarded, true);
+    ads->Fire(eng::sdk::AdFormat::Rewarded, eng::sdk::AdEventKind::Loaded, "hint");
+    Step();
+    ASSERT_TRUE(PressHint());
+    EXPECT_EQ(ads->CountCalls("ShowAd Rewarded"), 3);
+    WatchRewarded(true);
+    EXPECT_EQ(Hint()->RingedLine(), (StageHintManager::HintLine{1, 0}));
+    EXPECT_FALSE(Hint()->CanHint());
+    Step(300);
+    EXPECT_TRUE(LinesOf(*second).empty());
+    EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw) << "the trains wait for the player";
 }
 
 // Offline, a paid hint opens the connection-error window instead of an advertisement;
