@@ -110,18 +110,24 @@ TEST_F(Quiet, AWrongLineThatRunsOnIsReachAndAChoice) {
 }
 
 // No drawing clears a shipped stage with a line no train runs on: such a clear is a clear
-// with fewer lines, the idle one drawn for nothing.
-TEST(StageGrades, NoShippedStageClearsWithAnIdleLine) {
-    const auto run = RunTool("grade --all");
+// with fewer lines, the idle one drawn for nothing. One case a stage, so the stages grade
+// side by side: the four-train ones take most of a minute each under the sanitizers.
+class ShippedStageGrade : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedStageGrade, NoClearLeavesALineIdle) {
+    const std::string name = StageManager::StageName(GetParam());
+    const auto run = RunTool("grade " + name);
     ASSERT_EQ(run.code, 0) << run.all;
     const auto lines = stagetool_test::Lines(run.out);
-    EXPECT_EQ(static_cast<int>(lines.size()), test::ShippedStageCount());
-    for (const std::string& line : lines) {
-        const size_t idle = line.rfind(" idle=");
-        ASSERT_NE(idle, std::string::npos) << line;
-        EXPECT_EQ(line.substr(idle + 6), "0") << line;
-    }
+    ASSERT_EQ(lines.size(), 1u) << run.all;
+    EXPECT_EQ(lines[0].rfind(name + " ", 0), 0u) << lines[0];
+    const size_t idle = lines[0].rfind(" idle=");
+    ASSERT_NE(idle, std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].substr(idle + 6), "0") << lines[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageGrade, ::testing::Range(1, test::ShippedStageCount() + 1),
+                         [](const auto& info) { return StageManager::StageName(info.param); });
 
 TEST(GradeCommand, RefusesWhatItCannotGrade) {
     EXPECT_EQ(RunTool("grade").code, 2);
