@@ -50,6 +50,8 @@ else
 fi
 
 echo "web: building the game"
+# A kept prefix leaves build-web-cache/ unmade in a fresh clone.
+mkdir -p "$cache"
 emcmake cmake -S "$root" -B "$cache/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DRAILSKETCH_WEB_PREFIX=$prefix" -DRAILSKETCH_BENCH=OFF \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >"$cache/game-configure.log" 2>&1 ||
