@@ -13,6 +13,15 @@ namespace {
 // Far above the board in the top view: a finger there runs the trains five times as fast.
 const eng::Vector2 kSky(360.0f, 1270.0f);
 
+// AddressSanitizer keeps freed blocks in its quarantine (a quarter of a gigabyte) before
+// giving them back, so under it the resident set grows with what was freed; there the
+// engine's own counts and the leak check at exit judge the session.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSetCountsFreedMemory = true;
+#else
+constexpr bool kResidentSetCountsFreedMemory = false;
+#endif
+
 class LongSessionTest : public e2e_test::TitlePlayTest {
 protected:
     // One stage as a player clears it: the title on `stage`, START, the designed lines,
@@ -48,15 +57,25 @@ TEST_F(LongSessionTest, AHundredStagesInOneProcessHoldTheirMemory) {
     ASSERT_GT(stages, 0);
     Boot(1);
     size_t afterTen = 0;
+    size_t objectsAfterTen = 0, componentsAfterTen = 0, routinesAfterTen = 0;
     for (int played = 1; played <= 100; ++played) {
         ClearStage((played - 1) % stages + 1);
         if (HasFatalFailure()) return;
-        if (played == 10) afterTen = MemoryReport::ResidentBytes();
+        if (played == 10) {
+            afterTen = MemoryReport::ResidentBytes();
+            objectsAfterTen = engine->ObjectCount();
+            componentsAfterTen = engine->ComponentCount();
+            routinesAfterTen = engine->RoutineCount();
+        }
         if (played % 10 == 0)
             std::printf("after %d stages: %zu objects, %zu components, %zu routines, %.1f MB resident\n",
                         played, engine->ObjectCount(), engine->ComponentCount(), engine->RoutineCount(),
                         static_cast<double>(MemoryReport::ResidentBytes()) / 1e6);
     }
+    EXPECT_EQ(engine->ObjectCount(), objectsAfterTen);
+    EXPECT_EQ(engine->ComponentCount(), componentsAfterTen);
+    EXPECT_EQ(engine->RoutineCount(), routinesAfterTen);
+    if (kResidentSetCountsFreedMemory) return;
     const size_t afterHundred = MemoryReport::ResidentBytes();
     ASSERT_GT(afterTen, 0u) << "the resident set cannot be read here";
     EXPECT_LE(static_cast<double>(afterHundred), 1.10 * static_cast<double>(afterTen))
