@@ -19,9 +19,5 @@ std::optional<StageColorData::Param> StageColorData::Param::FromJson(const nlohm
 }
 
 std::optional<StageColorData> StageColorData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    StageColorData table;
-    table.sheets = std::move(*read);
-    return table;
+    return ReadSheetTable<StageColorData>(json, error);
 }

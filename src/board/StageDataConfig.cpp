@@ -20,15 +20,8 @@ std::optional<StageDataConfig::Param> StageDataConfig::Param::FromJson(const nlo
     return param;
 }
 
-const std::vector<StageDataConfig::Param>& StageDataConfig::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<StageDataConfig::Param>& StageDataConfig::Rows() const { return FirstSheetRows(sheets); }
 
 std::optional<StageDataConfig> StageDataConfig::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    StageDataConfig table;
-    table.sheets = std::move(*read);
-    return table;
+    return ReadSheetTable<StageDataConfig>(json, error);
 }

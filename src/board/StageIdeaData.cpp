@@ -5,11 +5,13 @@
 
 #include "engine/storage/JsonRead.h"
 
-std::optional<StageIdeaData::Param> StageIdeaData::Param::FromJson(const nlohmann::json& row, std::string& error) {
+std::optional<StageIdeaData::Param> StageIdeaData::Param::FromJson(const nlohmann::json& row,
+                                                                   std::string& error) {
     Param param;
     std::string idea;
-    if (!eng::ReadString(row, "StageName", param.StageName, error) || !eng::ReadString(row, "Idea", idea, error) ||
-        !eng::ReadString(row, "Title", param.Title, error) || !eng::ReadString(row, "Text", param.Text, error))
+    if (!eng::ReadString(row, "StageName", param.StageName, error) ||
+        !eng::ReadString(row, "Idea", idea, error) || !eng::ReadString(row, "Title", param.Title, error) ||
+        !eng::ReadString(row, "Text", param.Text, error))
         return std::nullopt;
     const std::optional<eStageIdea> parsed = StageIdeas::Parse(idea);
     if (!parsed) {
@@ -32,10 +34,7 @@ std::optional<StageIdeaData::Param> StageIdeaData::Param::FromJson(const nlohman
     return param;
 }
 
-const std::vector<StageIdeaData::Param>& StageIdeaData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<StageIdeaData::Param>& StageIdeaData::Rows() const { return FirstSheetRows(sheets); }
 
 const StageIdeaData::Param* StageIdeaData::Find(std::string_view stageName) const {
     for (const Param& row : Rows()) {
@@ -45,13 +44,11 @@ const StageIdeaData::Param* StageIdeaData::Find(std::string_view stageName) cons
 }
 
 std::optional<StageIdeaData> StageIdeaData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    StageIdeaData table;
-    table.sheets = std::move(*read);
+    std::optional<StageIdeaData> table = ReadSheetTable<StageIdeaData>(json, error);
+    if (!table) return std::nullopt;
     std::set<std::string> stages;
     std::set<eStageIdea> ideas;
-    for (const Param& row : table.Rows()) {
+    for (const Param& row : table->Rows()) {
         if (!stages.insert(row.StageName).second) {
             error = "stage " + row.StageName + " has two idea cards";
             return std::nullopt;

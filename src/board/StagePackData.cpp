@@ -105,10 +105,7 @@ std::optional<StagePackData::Param> StagePackData::Param::FromJson(const nlohman
     return param;
 }
 
-const std::vector<StagePackData::Param>& StagePackData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<StagePackData::Param>& StagePackData::Rows() const { return FirstSheetRows(sheets); }
 
 const StagePackData::Param* StagePackData::Find(int stage) const {
     for (const Param& row : Rows()) {
@@ -129,13 +126,11 @@ const StagePackData::Param* StagePackData::Find(std::string_view stageName) cons
 }
 
 std::optional<StagePackData> StagePackData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    StagePackData table;
-    table.sheets = std::move(*read);
+    std::optional<StagePackData> table = ReadSheetTable<StagePackData>(json, error);
+    if (!table) return std::nullopt;
     std::set<std::string> names;
     int next = 1;
-    for (const Param& row : table.Rows()) {
+    for (const Param& row : table->Rows()) {
         if (!names.insert(row.PackName).second) {
             error = "pack " + row.PackName + " is named twice";
             return std::nullopt;

@@ -48,3 +48,20 @@ std::optional<std::vector<TableSheet<Row>>> ReadTableSheets(const nlohmann::json
     }
     return sheets;
 }
+
+// Rows of the first sheet (the only one the game reads); empty without sheets.
+template <typename Row>
+const std::vector<Row>& FirstSheetRows(const std::vector<TableSheet<Row>>& sheets) {
+    static const std::vector<Row> none;
+    return sheets.empty() ? none : sheets.front().list;
+}
+
+// Reads a table whose rows are Table::Param into a Table's `sheets`.
+template <typename Table>
+std::optional<Table> ReadSheetTable(const nlohmann::json& json, std::string& error) {
+    auto read = ReadTableSheets<typename Table::Param>(json, error);
+    if (!read) return std::nullopt;
+    Table table;
+    table.sheets = std::move(*read);
+    return table;
+}

@@ -28,17 +28,10 @@ std::optional<BoardLookData::Param> BoardLookData::Param::FromJson(const nlohman
     return param;
 }
 
-const std::vector<BoardLookData::Param>& BoardLookData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<BoardLookData::Param>& BoardLookData::Rows() const { return FirstSheetRows(sheets); }
 
 std::optional<BoardLookData> BoardLookData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    BoardLookData table;
-    table.sheets = std::move(*read);
-    return table;
+    return ReadSheetTable<BoardLookData>(json, error);
 }
 
 std::string BoardLookData::LookKey(int id) { return std::string(kLookKeyPrefix) + std::to_string(id); }

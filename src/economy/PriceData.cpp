@@ -11,15 +11,8 @@ std::optional<PriceData::Param> PriceData::Param::FromJson(const nlohmann::json&
     return param;
 }
 
-const std::vector<PriceData::Param>& PriceData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<PriceData::Param>& PriceData::Rows() const { return FirstSheetRows(sheets); }
 
 std::optional<PriceData> PriceData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    PriceData table;
-    table.sheets = std::move(*read);
-    return table;
+    return ReadSheetTable<PriceData>(json, error);
 }

@@ -14,17 +14,12 @@ std::optional<GetCoinData::Param> GetCoinData::Param::FromJson(const nlohmann::j
     return param;
 }
 
-const std::vector<GetCoinData::Param>& GetCoinData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<GetCoinData::Param>& GetCoinData::Rows() const { return FirstSheetRows(sheets); }
 
 std::optional<GetCoinData> GetCoinData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    GetCoinData table;
-    table.sheets = std::move(*read);
-    const auto& rows = table.Rows();
+    std::optional<GetCoinData> table = ReadSheetTable<GetCoinData>(json, error);
+    if (!table) return std::nullopt;
+    const auto& rows = table->Rows();
     if (rows.size() < kRowsRead) {
         error =
             "sheets[0] holds " + std::to_string(rows.size()) + " rows, needs " + std::to_string(kRowsRead);
@@ -51,18 +46,13 @@ std::optional<SurpriseData::Param> SurpriseData::Param::FromJson(const nlohmann:
     return param;
 }
 
-const std::vector<SurpriseData::Param>& SurpriseData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<SurpriseData::Param>& SurpriseData::Rows() const { return FirstSheetRows(sheets); }
 
 std::optional<SurpriseData> SurpriseData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    SurpriseData table;
-    table.sheets = std::move(*read);
-    if (table.Rows().size() < kRowsRead) {
-        error = "sheets[0] holds " + std::to_string(table.Rows().size()) + " rows, needs " +
+    std::optional<SurpriseData> table = ReadSheetTable<SurpriseData>(json, error);
+    if (!table) return std::nullopt;
+    if (table->Rows().size() < kRowsRead) {
+        error = "sheets[0] holds " + std::to_string(table->Rows().size()) + " rows, needs " +
                 std::to_string(kRowsRead);
         return std::nullopt;
     }

@@ -17,8 +17,7 @@ std::optional<ScratchContentData::Param> ScratchContentData::Param::FromJson(con
 }
 
 const std::vector<ScratchContentData::Param>& ScratchContentData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
+    return FirstSheetRows(sheets);
 }
 
 const ScratchContentData::Param* ScratchContentData::GetParamByItemNo(int itemNo) const {
@@ -67,11 +66,9 @@ std::string ScratchContentData::Validate(const std::vector<Param>& rows) {
 
 std::optional<ScratchContentData> ScratchContentData::FromJson(const nlohmann::json& json,
                                                                std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    ScratchContentData table;
-    table.sheets = std::move(*read);
-    if (std::string fault = Validate(table.Rows()); !fault.empty()) {
+    std::optional<ScratchContentData> table = ReadSheetTable<ScratchContentData>(json, error);
+    if (!table) return std::nullopt;
+    if (std::string fault = Validate(table->Rows()); !fault.empty()) {
         error = std::move(fault);
         return std::nullopt;
     }

@@ -11,15 +11,8 @@ std::optional<SelectSkinData::Param> SelectSkinData::Param::FromJson(const nlohm
     return param;
 }
 
-const std::vector<SelectSkinData::Param>& SelectSkinData::Rows() const {
-    static const std::vector<Param> none;
-    return sheets.empty() ? none : sheets.front().list;
-}
+const std::vector<SelectSkinData::Param>& SelectSkinData::Rows() const { return FirstSheetRows(sheets); }
 
 std::optional<SelectSkinData> SelectSkinData::FromJson(const nlohmann::json& json, std::string& error) {
-    auto read = ReadTableSheets<Param>(json, error);
-    if (!read) return std::nullopt;
-    SelectSkinData table;
-    table.sheets = std::move(*read);
-    return table;
+    return ReadSheetTable<SelectSkinData>(json, error);
 }
