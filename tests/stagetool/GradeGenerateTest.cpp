@@ -345,9 +345,9 @@ TEST(AuthorCommand, DerivesGoalMarkersAndTrainEntriesFromTheMap) {
 namespace {
 
 // What a draft built around an idea must show, judged on shipped stages that show it or
-// not: Stage15 one big two-line area with a choice, Stage17 areas with two anchors,
-// Stage18 a clear held by timing, its first train going round a loop, Stage10 a single
-// train, Stage60 four.
+// not: Stage15 one big two-line area with a choice, Stage01 an area with two anchors,
+// Stage18 a clear held by timing, its first train going round a loop, Stage10 two trains
+// and no timed clear, Stage60 four.
 TEST_F(Quiet, AnIdeaIsAcceptedOnlyWhereTheGradeShowsIt) {
     using Idea = StageGenerator::Idea;
     struct Case {
@@ -357,7 +357,7 @@ TEST_F(Quiet, AnIdeaIsAcceptedOnlyWhereTheGradeShowsIt) {
     };
     const Case cases[] = {
         {15, Idea::BigArea, true},         {15, Idea::MultiLineArea, true}, {15, Idea::CrossingTiming, true},
-        {15, Idea::FourTrains, false},     {17, Idea::None, false},         {18, Idea::CrossingTiming, true},
+        {15, Idea::FourTrains, false},     {1, Idea::None, false},          {18, Idea::CrossingTiming, true},
         {18, Idea::LoopDelay, true},       {18, Idea::BigArea, false},      {10, Idea::CrossingTiming, false},
         {10, Idea::None, true},            {60, Idea::FourTrains, true},
     };
