@@ -1,10 +1,8 @@
 #include "src/stagekit/StageGenerator.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -16,6 +14,7 @@
 #include "src/board/StageManager.h"
 #include "src/board/TileCatalogue.h"
 #include "src/economy/SelectSkinData.h"
+#include "src/stagekit/ScratchAssets.h"
 
 namespace fs = std::filesystem;
 
@@ -486,43 +485,6 @@ nlohmann::ordered_json ItemsFor(const MapDataJson& map, const TileCatalogue& cat
     return items;
 }
 
-void WriteText(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-// A scratch asset folder: the shipped one without its stages, which the candidates take.
-struct ScratchAssets {
-    fs::path root;
-    explicit ScratchAssets(const fs::path& assets) {
-        root = fs::temp_directory_path() / ("railsketch-generate-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        for (const auto& entry : fs::directory_iterator(assets)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "StageJson" || name == "Prefabs") continue;
-            fs::copy(entry.path(), root / name, fs::copy_options::recursive);
-        }
-    }
-    ~ScratchAssets() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void Write(const StageGenerator::Draft& draft) const {
-        WriteText(root / "StageJson/Stage01.json", StageGenerator::MapText(draft.map));
-        WriteText(root / "Prefabs/MainGame/BackGround/Stage01.json", draft.background.dump(2));
-        WriteText(root / "Prefabs/MainGame/FieldItemData/Stage01.json", draft.items.dump(2));
-        nlohmann::ordered_json table;
-        table["sheets"] = nlohmann::ordered_json::array(
-            {{{"name", "StageDataConfig"}, {"list", nlohmann::ordered_json::array({draft.tableRow})}}});
-        WriteText(root / "Tables/StageDataConfig.json", table.dump(2));
-        // The game keeps its tables once read; this stage is new.
-        StageDataConfig::ResetForTests();
-        TileCatalogue::ResetShared();
-        SelectSkinData::ResetForTests();
-    }
-};
-
 }  // namespace
 
 std::string StageGenerator::MapText(const MapDataJson& map) {
@@ -705,7 +667,7 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
     }
     std::optional<ScratchAssets> scratch;
     try {
-        scratch.emplace(assets);
+        scratch.emplace(assets, "generate");
     } catch (const fs::filesystem_error& e) {
         if (error) *error = std::string("cannot set up a scratch asset folder: ") + e.what();
         return drafts;
@@ -758,14 +720,14 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         g.draft.background = BackgroundFor(g.draft.map);
         g.draft.items = {{"scratch", nlohmann::ordered_json::array()},
                          {"coins", nlohmann::ordered_json::array()}};
-        scratch->Write(g.draft);
+        scratch->Write(g.draft.map, g.draft.tableRow, g.draft.background, g.draft.items);
         std::string unused;
         // Ten collisions are all the score counts; boards of thousands of drawings are
         // more guessing than a draft is worth.
         StageSolver::SurveyOptions quick;
         quick.enoughCollisions = 10;
         quick.maxDrawings = 5000;
-        std::optional<StageSolver::Survey> survey = StageSolver::SurveyAll(scratch->root, 1, &unused, quick);
+        std::optional<StageSolver::Survey> survey = StageSolver::SurveyAll(scratch->Root(), 1, &unused, quick);
         if (!survey || !survey->first) return std::nullopt;
         ++s.solved;
         // Some drawing must lose, and every line of every clearing drawing must carry a
@@ -819,10 +781,10 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         }
         if (!best->accepted) continue;
         // The solver runs at speed 5; a player who does not hold the finger down must clear too.
-        scratch->Write(best->draft);
+        scratch->Write(best->draft.map, best->draft.tableRow, best->draft.background, best->draft.items);
         StageSimulator::RunOptions normalSpeed;
         normalSpeed.fastForward = false;
-        if (StageSimulator::Play(scratch->root, 1, best->draft.solution, normalSpeed).result !=
+        if (StageSimulator::Play(scratch->Root(), 1, best->draft.solution, normalSpeed).result !=
             StageSimulator::Result::Clear)
             continue;
         best->draft.items = ItemsFor(best->draft.map, *shipped, best->survey.firstRoutes, rng);
