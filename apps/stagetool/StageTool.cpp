@@ -31,6 +31,8 @@ constexpr Subcommand kSubcommands[] = {
     {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},
     {"contrast", "contrast [--assets DIR] [--save DIR] [--all | StageNN...]   how the board's pieces stand out (3:1 at least)", Contrast},
     {"economy", "economy [--assets DIR] [--players N] [--seed S]   players with and without ads over every stage: what they own when, coins, lotteries (exit 1: pacing off)", Economy},
+    {"export", "export [--assets DIR] StageNN   the stage's share code", Export},
+    {"import", "import [--assets DIR] CODE OUTDIR   check a share code (validator, its lines played) and write its stage as Stage01 (exit 1: refused)", Import},
     {"framing", "framing [--assets DIR] [--all | StageNN...]   the board clear of the game's controls on three window shapes", Framing},
 };
 

@@ -57,5 +57,7 @@ int Generate(const Invocation& invocation);
 int Framing(const Invocation& invocation);
 int Rules(const Invocation& invocation);
 int Economy(const Invocation& invocation);
+int Export(const Invocation& invocation);
+int Import(const Invocation& invocation);
 
 }  // namespace stagetool

@@ -723,3 +723,54 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
                                                           int stageNumber, std::string* error) {
     return SurveyAll(assets, stageNumber, error, SurveyOptions{});
 }
+
+std::optional<long long> StageSolver::IdleClears(const std::filesystem::path& assets, int stageNumber,
+                                                 std::string* error, long long maxDrawings) {
+    std::vector<Drawing> idle;
+    {
+        StageSimulator board(assets, stageNumber);
+        if (!board.Ready()) {
+            if (error) *error = board.Error();
+            return std::nullopt;
+        }
+        std::vector<std::vector<AreaLines>> choices;
+        long long total = 1;
+        int slots = 0;
+        for (const StageSimulator::AreaInfo& area : board.Areas()) {
+            choices.push_back(AreaChoices(area));
+            slots += area.slots;
+            total *= static_cast<long long>(choices.back().size());
+            if (total > std::min(kMaxDrawings, maxDrawings)) {
+                if (error) *error = "more than " + std::to_string(std::min(kMaxDrawings, maxDrawings)) +
+                                    " candidate drawings";
+                return std::nullopt;
+            }
+        }
+        if (choices.empty()) return 0;
+        // Candidates in the survey's order: the last area's choice turns fastest.
+        std::vector<size_t> pick(choices.size(), 0);
+        for (long long n = 0; n < total; ++n) {
+            Drawing drawing;
+            for (size_t i = 0; i < choices.size(); ++i) drawing.push_back(choices[i][pick[i]]);
+            board.EraseAllLines();
+            if (board.Draw(drawing).empty()) {
+                const StageSimulator::RouteTrace trace = board.TraceRoutes();
+                if (trace.reachesGoals && static_cast<int>(trace.lines.size()) < slots)
+                    idle.push_back(std::move(drawing));
+            }
+            for (size_t i = choices.size(); i-- > 0 && ++pick[i] == choices[i].size();) pick[i] = 0;
+        }
+    }
+    long long clears = 0;
+    for (const Drawing& drawing : idle) {
+        std::string problem;
+        const StageSimulator::Outcome outcome =
+            StageSimulator::Play(assets, stageNumber, drawing, StageSimulator::RunOptions{}, &problem);
+        if (!problem.empty()) {
+            if (error) *error = problem;
+            return std::nullopt;
+        }
+        if (outcome.result == StageSimulator::Result::Clear) ++clears;
+    }
+    return clears;
+}

@@ -92,4 +92,9 @@ public:
                                            std::string* error, const SurveyOptions& options);
     static std::optional<Survey> SurveyAll(const std::filesystem::path& assets, int stageNumber,
                                            std::string* error = nullptr);
+    // The survey's idleClears alone, faster: of the candidate drawings whose routes reach
+    // every goal, only those that leave a line no train runs on are played. nullopt with
+    // `error` set as SurveyAll; at most `maxDrawings` candidates.
+    static std::optional<long long> IdleClears(const std::filesystem::path& assets, int stageNumber,
+                                               std::string* error, long long maxDrawings);
 };
