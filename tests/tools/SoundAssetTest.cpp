@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "tools/sfx/lib/SoundBank.h"
 
 namespace {
@@ -15,11 +14,6 @@ using assetgen::SoundBank;
 using assetgen::WavFile;
 
 const std::filesystem::path kSeDir = "assets/Audio/SE";
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Expected {
     const char* name;
@@ -53,59 +47,70 @@ const Expected kSounds[] = {
 double Dbfs(int sample) { return 20.0 * std::log10(std::abs(sample) / 32768.0); }
 
 TEST(SoundAssetTest, EveryEffectIsACleanMonoClipOfItsLength) {
+    ASSERT_EQ(SoundBank::All().size(), std::size(kSounds));
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.name);
-        const auto wav = WavFile::Decode(ReadBytes(kSeDir / (std::string(e.name) + ".wav")));
-        ASSERT_TRUE(wav.has_value());
-        EXPECT_EQ(wav->channels, 1);
-        EXPECT_EQ(wav->sampleRate, 44100);
-        EXPECT_EQ(wav->bitsPerSample, 16);
-        const double seconds = static_cast<double>(wav->samples.size()) / wav->sampleRate;
+        const auto* recipe = SoundBank::Find(e.name);
+        ASSERT_NE(recipe, nullptr);
+        EXPECT_EQ(recipe->loop, e.loop);
+        const WavFile wav = SoundBank::Render(*recipe);
+        EXPECT_EQ(wav.Encode(), SoundBank::Render(*recipe).Encode()) << "two renders differ";
+        EXPECT_EQ(wav.channels, 1);
+        EXPECT_EQ(wav.sampleRate, 44100);
+        EXPECT_EQ(wav.bitsPerSample, 16);
+        const double seconds = static_cast<double>(wav.samples.size()) / wav.sampleRate;
         EXPECT_GE(seconds, e.minSeconds);
         EXPECT_LE(seconds, e.maxSeconds);
 
         int peak = 0;
-        for (int16_t s : wav->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_NEAR(Dbfs(peak), -3.0, 0.5);
 
         // Both ends close to silence: no click when a clip starts, ends or wraps round.
-        const int first = wav->samples.front();
-        const int last = wav->samples.back();
+        const int first = wav.samples.front();
+        const int last = wav.samples.back();
         EXPECT_LT(std::abs(first), 650);
         EXPECT_LT(std::abs(last), 650);
         if (e.loop) {
             EXPECT_LT(std::abs(last - first), 330);
         } else {
             for (size_t i = 0; i < 20; ++i) {
-                EXPECT_LT(std::abs(wav->samples[i]), 2000) << "sample " << i;
-                EXPECT_LT(std::abs(wav->samples[wav->samples.size() - 1 - i]), 2000) << "sample -" << i;
+                EXPECT_LT(std::abs(wav.samples[i]), 2000) << "sample " << i;
+                EXPECT_LT(std::abs(wav.samples[wav.samples.size() - 1 - i]), 2000) << "sample -" << i;
             }
         }
     }
 }
 
-TEST(SoundAssetTest, CommittedClipsAreWhatTheGeneratorWrites) {
-    ASSERT_EQ(SoundBank::All().size(), std::size(kSounds));
+// The game ships the generator's sounds as Ogg Vorbis: each committed file must load
+// through the game's own decoder as the clip the generator renders, sample for sample
+// in length and close in every sample.
+TEST(SoundAssetTest, CommittedOggFilesAreTheGeneratorsClips) {
     uintmax_t totalBytes = 0;
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.name);
-        const auto* recipe = SoundBank::Find(e.name);
-        ASSERT_NE(recipe, nullptr);
-        EXPECT_EQ(recipe->loop, e.loop);
-        const WavFile fresh = SoundBank::Render(*recipe);
-        EXPECT_EQ(fresh.Encode(), SoundBank::Render(*recipe).Encode()) << "two renders differ";
-        const std::filesystem::path path = kSeDir / (std::string(e.name) + ".wav");
-        const auto committed = WavFile::Decode(ReadBytes(path));
-        ASSERT_TRUE(committed.has_value());
-        ASSERT_EQ(committed->samples.size(), fresh.samples.size());
-        // One step of slack: another maths library may round a sample the other way.
-        size_t off = 0;
-        for (size_t i = 0; i < fresh.samples.size(); ++i)
-            if (std::abs(committed->samples[i] - fresh.samples[i]) > 1) ++off;
-        EXPECT_EQ(off, 0u) << "rerun tools/generate_assets.sh";
+        const std::filesystem::path path = kSeDir / (std::string(e.name) + ".ogg");
+        ASSERT_TRUE(std::filesystem::exists(path)) << "rerun tools/generate_assets.sh";
+        EXPECT_FALSE(std::filesystem::exists(kSeDir / (std::string(e.name) + ".wav"))) << "a WAV ships too";
+        const auto clip = eng::AudioClip::LoadFile(path);
+        ASSERT_NE(clip, nullptr);
+        const WavFile fresh = SoundBank::Render(*SoundBank::Find(e.name));
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_EQ(clip->frequency(), fresh.sampleRate);
+        ASSERT_EQ(static_cast<size_t>(clip->samples()), fresh.samples.size());
+        // Signal to coding noise: a stale file (another sound, or one shifted in time)
+        // comes out near 0 dB.
+        double signal = 0;
+        double noise = 0;
+        for (size_t i = 0; i < fresh.samples.size(); ++i) {
+            const double want = fresh.samples[i];
+            signal += want * want;
+            noise += (clip->data()[i] - want) * (clip->data()[i] - want);
+        }
+        EXPECT_GT(10.0 * std::log10(signal / std::max(noise, 1.0)), 12.0) << "rerun tools/generate_assets.sh";
         totalBytes += std::filesystem::file_size(path);
     }
-    EXPECT_LT(totalBytes, 5u * 1024u * 1024u);
+    EXPECT_LT(totalBytes, 600u * 1024u);
 }
 
 TEST(SoundAssetTest, WavDecodeRejectsWhatIsNotPcm) {

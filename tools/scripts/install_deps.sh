@@ -10,10 +10,13 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer
 # --web: the browser build and its test (Debian's emscripten, Chromium, Node with npm for
 # puppeteer-core, dpkg-dev to unpack the source packages the libraries are built from,
 # brotli for the pre-compressed copies of the page's files).
+# --assets: oggenc and pyftsubset, to rewrite the committed sounds and fonts
+# (tools/generate_assets.sh, tools/scripts/cut_fonts.py).
 # --fuzz: clang and its libFuzzer runtime for tests/fuzz.
 for flag in "$@"; do
   case "$flag" in
     --window) packages+=(xvfb) ;;
+    --assets) packages+=(vorbis-tools fonttools) ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     --web)
       packages+=(emscripten chromium dpkg-dev python3 brotli)
