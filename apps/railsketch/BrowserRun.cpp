@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -53,6 +54,18 @@ EM_JS(bool, HoldSoundUntilFirstTouch, (), {
     return true;
 });
 
+// The page's safe-area insets (notch, rounded corners, home bar) in CSS pixels, from
+// the probe element whose padding index.html sets to env(safe-area-inset-*): top,
+// right, bottom, left into out[0..3]. False when the page has no probe.
+EM_JS(bool, SafeAreaInsets, (float* out), {
+    const probe = document.getElementById("safe-area");
+    if (!probe) return false;
+    const style = getComputedStyle(probe);
+    const sides = [ "paddingTop", "paddingRight", "paddingBottom", "paddingLeft" ];
+    for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(style[sides[i]]) || 0;
+    return true;
+});
+
 namespace railsketch {
 
 namespace {
@@ -88,8 +101,25 @@ void EndSession() {
     std::printf("railsketch: the game ended\n");
 }
 
+// The screen's safe area from the page's insets, at the drawable's pixel ratio (the
+// window takes the whole canvas as safe).
+void ApplySafeArea() {
+    float insets[4] = {0, 0, 0, 0};
+    if (!SafeAreaInsets(insets)) return;
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(session->run->window().sdlWindow(), &pointsW, &pointsH);
+    const eng::Vector2 pixels = session->run->window().drawableSize();
+    const float scale = pointsW > 0 && pixels.x > 0 ? pixels.x / static_cast<float>(pointsW) : 1.0f;
+    const float top = insets[0] * scale, right = insets[1] * scale, bottom = insets[2] * scale,
+                left = insets[3] * scale;
+    const eng::Vector4 area(left, bottom, std::max(0.0f, pixels.x - left - right),
+                            std::max(0.0f, pixels.y - top - bottom));
+    if (area != eng::Screen::SafeArea()) eng::Screen::SetSafeArea(area);
+}
+
 void BrowserFrame() {
     const double begin = emscripten_get_now();
+    ApplySafeArea();
     if (!session->run->Frame()) {
         EndSession();
         return;

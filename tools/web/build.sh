@@ -59,29 +59,41 @@ emcmake cmake -S "$root" -B "$cache/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$cache/game" -j "$jobs" --target railsketch
 
 mkdir -p "$out/icons"
-for f in railsketch.js railsketch.wasm railsketch.data "$here/index.html" "$here/manifest.webmanifest" \
+for f in railsketch.js railsketch.wasm railsketch.data "$here/manifest.webmanifest" \
   "$here/icons/icon-192.png" "$here/icons/icon-512.png"; do
   case "$f" in /*) from="$f" ;; *) from="$cache/game/bin/$f" ;; esac
   name="${f#"$here/"}"
   cp "$from" "$out/$name.tmp"
   mv "$out/$name.tmp" "$out/$name"
 done
+# Pre-compressed copies for serve.sh (and any server that can send them); the smaller
+# one is what a first visit transfers.
+compress() {
+  gzip -9 -n -c "$out/$1" >"$out/$1.gz.tmp" && mv "$out/$1.gz.tmp" "$out/$1.gz"
+  local smallest="$out/$1.gz"
+  if command -v brotli >/dev/null; then
+    brotli -q 11 -f -o "$out/$1.br" "$out/$1"
+    [ "$(stat -c %s "$out/$1.br")" -lt "$(stat -c %s "$smallest")" ] && smallest="$out/$1.br"
+  fi
+  stat -c %s "$smallest"
+}
+# The page's loading bar knows every download's size and what it costs on the wire.
+total=0
+sent=0
+downloads=""
+for f in railsketch.js railsketch.wasm railsketch.data; do
+  size="$(stat -c %s "$out/$f")"
+  wire="$(compress "$f")"
+  downloads="$downloads${downloads:+, }\"$f\": [$size, $wire]"
+  total=$((total + size))
+  sent=$((sent + wire))
+done
+sed "s|@DOWNLOADS@|{$downloads}|" "$here/index.html" >"$out/index.html.tmp"
+mv "$out/index.html.tmp" "$out/index.html"
+total=$((total + $(stat -c %s "$out/index.html")))
+sent=$((sent + $(compress index.html)))
 # The offline copy's cache is named after this build, so a new build replaces it whole.
 build_id="$(cat "$out/railsketch.js" "$out/railsketch.wasm" "$out/railsketch.data" "$out/index.html" | sha256sum | cut -c1-12)"
 sed "s/@BUILD_ID@/$build_id/" "$here/sw.js" >"$out/sw.js.tmp"
 mv "$out/sw.js.tmp" "$out/sw.js"
-# Pre-compressed copies for serve.sh (and any server that can send them): what a
-# first visit transfers.
-total=0
-sent=0
-for f in index.html railsketch.js railsketch.wasm railsketch.data; do
-  gzip -9 -n -c "$out/$f" >"$out/$f.gz.tmp" && mv "$out/$f.gz.tmp" "$out/$f.gz"
-  smallest="$out/$f.gz"
-  if command -v brotli >/dev/null; then
-    brotli -q 11 -f -o "$out/$f.br" "$out/$f"
-    [ "$(stat -c %s "$out/$f.br")" -lt "$(stat -c %s "$smallest")" ] && smallest="$out/$f.br"
-  fi
-  total=$((total + $(stat -c %s "$out/$f")))
-  sent=$((sent + $(stat -c %s "$smallest")))
-done
 echo "web: built $out (page + js + wasm + data: $((total / 1024)) KiB, $((sent / 1024)) KiB compressed)"

@@ -3,10 +3,11 @@
 // points, waits for the clear, then reloads the page and checks that the progress was
 // kept. One saved-data copy to IndexedDB is made to fail on purpose on the way: the
 // game has to retry it. Then, each in a fresh profile: the first visit over a throttled
-// phone network (bytes and time to the title), no IndexedDB, IndexedDB blocked and a
-// full quota (each must end in the on-screen notice with the game playable), and a
-// clear kept when the tab is hidden and the browser closed 300 ms later. Screenshots go to
-// OUT_DIR; timings are printed at the end.
+// phone network (bytes, time to the title, the loading bar), a download that fails and
+// its retry button, the release console, no IndexedDB, IndexedDB blocked and a full
+// quota (each must end in the on-screen notice with the game playable), and a clear kept
+// when the tab is hidden and the browser closed 300 ms later. Screenshots go to OUT_DIR;
+// timings are printed at the end.
 //
 //   node play_in_browser.mjs URL OUT_DIR SOLUTIONS_JSON
 import fs from 'node:fs';
@@ -240,8 +241,10 @@ try {
 
   // --- second visit: the progress must come back from IndexedDB ---
   await page.reload({ waitUntil: 'load' });
-  const again = await waitStatus('the title after the reload', (s) => s.scene === 'TITLE', 90000);
+  const again = await waitStatus('the title after the reload',
+    (s) => s.scene === 'TITLE' && Number(s.first_title_ms) > 0, 90000);
   check(again.stage === '2', `after a reload STAGE_NUM is ${again.stage}, expected 2`);
+  console.log(`FIGURES second_visit_first_title_ms=${again.first_title_ms}`);
 
   // --- installable, and playable offline once visited ---
   const install = await game.cdp.send('Page.getInstallabilityErrors');
@@ -269,9 +272,30 @@ try {
     await phone.cdp.send('Network.emulateNetworkConditions',
       { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
     await phone.page.goto(url, { waitUntil: 'domcontentloaded' });
-    // Part of the way through the download: the loading screen with its bar.
-    await new Promise((r) => setTimeout(r, 2000));
-    await phone.page.screenshot({ path: path.join(outDir, 'loading-390x844.png') });
+    // The bar, read every 100 ms until the game runs: it only grows, and it stands for
+    // every download, so it is short of full until the last byte of the last file.
+    const bar = () => phone.read("(() => { const f = document.getElementById('fill'); " +
+      "const l = document.getElementById('loading'); return { width: parseFloat(f.style.width) || 0, " +
+      "shown: getComputedStyle(l).display !== 'none', note: document.getElementById('note').textContent, " +
+      "wasm: typeof received === 'object' ? received['railsketch.wasm'] || 0 : 0, " +
+      "wasmSize: typeof downloads === 'object' ? downloads['railsketch.wasm'][0] : 1 }; })()");
+    const widths = [];
+    let shotTaken = false;
+    let fullBeforeWasm = false;
+    for (;;) {
+      const b = await bar();
+      if (!b.shown) break;
+      widths.push(b.width);
+      if (b.width >= 100 && b.wasm < b.wasmSize) fullBeforeWasm = true;
+      if (!shotTaken && b.width >= 30) {
+        await phone.page.screenshot({ path: path.join(outDir, 'loading-390x844.png') });
+        shotTaken = true;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    check(widths.length > 5 && widths.every((w, i) => i === 0 || w >= widths[i - 1]) && widths.some((w) => w > 0 && w < 100),
+      `the loading bar grows with the downloads (${widths.length} readings, last ${widths[widths.length - 1]}%)`);
+    check(!fullBeforeWasm, 'the bar is full only once the WebAssembly is in as well');
     const shown = await phone.waitStatus('the title over a phone network',
       (s) => s.scene === 'TITLE' && Number(s.first_title_ms) > 0, 180000);
     console.log(`FIGURES throttled_bytes=${bytes} throttled_first_title_ms=${shown.first_title_ms}`);
@@ -283,6 +307,45 @@ try {
     await phone.shoot('title-844x390');
     await context.close();
   }
+
+  // --- a download that fails: a plain message and a button that tries again ---
+  {
+    const context = await browser.createBrowserContext();
+    const g = await openGame(context, scratch);
+    let refuse = true;
+    await g.page.setRequestInterception(true);
+    g.page.on('request', (request) => {
+      if (refuse && request.url().endsWith('railsketch.data')) request.abort('internetdisconnected');
+      else request.continue();
+    });
+    await g.page.goto(url, { waitUntil: 'load' });
+    const failed = await (async () => {
+      const until = Date.now() + 30000;
+      while (Date.now() < until) {
+        const seen = await g.read("getComputedStyle(document.getElementById('retry')).display !== 'none' && " +
+          "document.getElementById('note').textContent");
+        if (seen) return seen;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return '';
+    })();
+    check(/could not be downloaded/.test(failed), `a failed download says so with a retry button ("${failed}")`);
+    await g.page.screenshot({ path: path.join(outDir, 'download-failed.png') });
+    refuse = false;
+    const retry = await g.read("(() => { const r = document.getElementById('retry').getBoundingClientRect(); " +
+      "return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()");
+    await g.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: retry.x, y: retry.y, id: 1 }] });
+    await g.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await g.page.waitForNavigation({ waitUntil: 'load', timeout: 30000 }).catch(() => {});
+    const back = await g.waitStatus('the title after trying again', (st) => st.scene === 'TITLE', 90000);
+    check(back.scene === 'TITLE', 'the retry button loads the game');
+    await context.close();
+  }
+
+  // A release page's console: warnings and errors only (the test's own made-up copy
+  // failure above is a warning).
+  const chatter = game.lines.filter((l) => /^\[(log|info|debug)\]/.test(l));
+  check(chatter.length === 0, `the console has no information lines (${chatter.length}: ${chatter.slice(0, 3).join(' | ')})`);
 
   // --- storage the browser will not give: the game says so once and plays on ---
   const storageCases = [
