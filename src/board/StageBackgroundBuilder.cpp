@@ -15,6 +15,7 @@
 #include "src/board/JsonVector.h"
 #include "src/board/StagePackData.h"
 #include "src/board/TileLooks.h"
+#include "src/shell/ScreenBandManager.h"
 
 namespace {
 
@@ -244,7 +245,10 @@ eng::GameObject* StageBackgroundBuilder::Build(const std::string& name, const Ba
         const StagePackData::Param* pack = packs ? packs->Find(name) : nullptr;
         const eng::Vector4 colour = pack ? pack->GroundColor : eng::Vector4(0.55f, 0.78f, 0.45f, 1);
         const auto plane = eng::MeshBuilder::Plane(size.x, size.z, 1, 1, colour);
-        MeshChild("Ground", root->transform(), *background.groundCentre, plane, TileLooks::SceneryMaterial());
+        eng::GameObject* ground = MeshChild("Ground", root->transform(), *background.groundCentre, plane,
+                                            TileLooks::SceneryMaterial());
+        if (ScreenBandManager* bands = ScreenBandManager::Instance())
+            bands->SetGround(ground, colour, eng::Vector2(size.x, size.z));
     }
     for (size_t i = 0; i < background.scenery.size(); ++i) {
         const Item& item = background.scenery[i];

@@ -1,7 +1,9 @@
 #include "src/shell/ScreenBandManager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -155,6 +157,48 @@ void ScreenBandManager::BandUpdate() {
         const auto index = static_cast<size_t>(i);
         SetSize(_ScreenBandArray[index], bandSize);
         SetSize(_ScreenBandLineArray[index], lineSize);
-        if (eng::Image* line = ImageOf(_ScreenBandLineArray[index])) line->SetColor(_BandLineColor);
+        // With a scene on screen its colour runs on through the band, edge line and all,
+        // so no seam frames the design area.
+        const eng::Camera* camera = eng::Camera::main();
+        const eng::Vector4 scene =
+            camera ? SceneColor(static_cast<eBundDirectionType>(i), *camera) : eng::Vector4(0, 0, 0, 0);
+        if (eng::Image* line = ImageOf(_ScreenBandLineArray[index]))
+            line->SetColor(camera ? scene : _BandLineColor);
+        eng::Image* image = ImageOf(_ScreenBandArray[index]);
+        if (camera && image) image->SetColor(scene);
     }
+}
+
+void ScreenBandManager::SetGround(eng::GameObject* ground, const eng::Vector4& color,
+                                  const eng::Vector2& size) {
+    _Ground = ground;
+    _GroundColor = color;
+    _GroundSize = size;
+}
+
+eng::Vector4 ScreenBandManager::BandColor(eBundDirectionType direction) const {
+    const int i = static_cast<int>(direction);
+    const eng::Image* image =
+        i >= 0 && i < kBandCount ? ImageOf(_ScreenBandArray[static_cast<size_t>(i)]) : nullptr;
+    return image ? image->color() : eng::Vector4(0, 0, 0, 1);
+}
+
+eng::Vector4 ScreenBandManager::SceneColor(eBundDirectionType direction, const eng::Camera& camera) const {
+    // What the view shows where it meets the band: the ground when the camera's ray
+    // through the middle of that edge comes down onto it, the sky beyond its far side.
+    static constexpr std::array<eng::Vector2, kBandCount> kEdges{
+        {{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}}};
+    eng::Vector4 color = camera.backgroundColor;
+    if (_Ground) {
+        const eng::Ray ray =
+            camera.ViewportPointToRay(eng::Vector3(kEdges[static_cast<size_t>(direction)], 0.0f));
+        const eng::Vector3 centre = _Ground->transform()->position();
+        const float distance = ray.direction.y < -1e-4f ? (centre.y - ray.origin.y) / ray.direction.y : -1.0f;
+        const eng::Vector3 hit = ray.GetPoint(distance);
+        if (distance > 0.0f && std::abs(hit.x - centre.x) <= _GroundSize.x / 2 &&
+            std::abs(hit.z - centre.z) <= _GroundSize.y / 2)
+            color = _GroundColor;
+    }
+    color.a = 1.0f;
+    return color;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 
@@ -20,7 +21,10 @@ struct Color32 {
 };
 
 // Fills the screen outside the main canvas's design resolution with band images, each
-// with a thin line at its inner edge. Persistent singleton.
+// with a thin line at its inner edge. Persistent singleton. Once a scene is on screen
+// the bands take its colours, so they read as more of the scene: each band the colour
+// the view shows along its edge, the ground a stage lays where the view looks down onto
+// it and the main camera's sky elsewhere.
 class ScreenBandManager : public eng::Component {
 public:
     enum class eBundDirectionType { TOP = 0, BOTTOM = 1, LEFT = 2, RIGHT = 3, MAX = 4 };
@@ -66,8 +70,14 @@ public:
     // Makes `bundSpriteEnum` the current look and gives every band its sprite and colour.
     void BandSpriteChange(eBundSpriteType bundSpriteEnum);
     void BandDispFlagSetting();
-    // Sizes every band to the part of its canvas beyond the design resolution.
+    // Sizes every band to the part of its canvas beyond the design resolution and
+    // colours it from the scene.
     void BandUpdate();
+    // The ground on screen and its colour, for the bands while the object lives: a level
+    // rectangle centred on the object, `size` long along x and z.
+    void SetGround(eng::GameObject* ground, const eng::Vector4& color, const eng::Vector2& size);
+    // The colour each band has now (TOP, BOTTOM, LEFT, RIGHT).
+    eng::Vector4 BandColor(eBundDirectionType direction) const;
 
     // How far `bandSize` exceeds `resolution` (0 when it does not).
     static float BandRegulation(float bandSize, unsigned resolution);
@@ -80,6 +90,7 @@ public:
 
 private:
     bool LookIndexValid() const;
+    eng::Vector4 SceneColor(eBundDirectionType direction, const eng::Camera& camera) const;
 
     uint16_t _ResolutionWidth = 0;
     uint16_t _ResolutionHeight = 0;
@@ -87,4 +98,7 @@ private:
     eng::Vector4 _BandLineColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool _BandTB_DispFlag = true;
     std::vector<BundSpriteData> _BundSpriteDataList;
+    eng::Ref<eng::GameObject> _Ground;
+    eng::Vector4 _GroundColor{0, 0, 0, 1};
+    eng::Vector2 _GroundSize{0, 0};
 };

@@ -122,11 +122,14 @@ TEST(HeadlessRunTest, DebugMenuIsDrawnAboveTheGameOnlyWithDebug) {
     EXPECT_NEAR(below.b, belowPlain.b, 0.02f) << "below the menu the game shows through unchanged";
 }
 
-// On a window of another shape the cameras show the 9:16 design with black bars; the
-// title screen must sit on that picture at the same design places, not spill over it.
+// On a window of another shape the cameras show the 9:16 design with bars in the
+// scene's colours (the title looks out over the first pack's ground, #6FAF52, under the
+// sky); the title screen must sit on that picture at the same design places, not spill
+// over it.
 struct ShapeCase {
     const char* size;
-    int barX, barY;      // a point on a bar
+    int barX, barY;  // a point on a bar
+    float barR, barG, barB;
     int coinX, coinY;    // the coin icon of the counter, top left of the design
     int startX, startY;  // the middle of the start button
 };
@@ -147,7 +150,9 @@ TEST_P(WindowShapeTest, TheTitleKeepsToThePicture) {
     ASSERT_TRUE(image) << out;
     if (c.barX >= 0) {
         const eng::Vector4 bar = image->GetPixel(c.barX, c.barY);
-        EXPECT_LT(bar.r + bar.g + bar.b, 0.05f) << "the bar is black";
+        EXPECT_NEAR(bar.r, c.barR, 0.02f);
+        EXPECT_NEAR(bar.g, c.barG, 0.02f);
+        EXPECT_NEAR(bar.b, c.barB, 0.02f) << "the bar's colour";
     }
     const eng::Vector4 coin = image->GetPixel(c.coinX, c.coinY);
     EXPECT_GT(coin.r, 0.9f);
@@ -158,9 +163,15 @@ TEST_P(WindowShapeTest, TheTitleKeepsToThePicture) {
     EXPECT_GT(start.g, start.b + 0.2f) << "the start button's green";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,
-                         ::testing::Values(ShapeCase{"720x1280", -1, -1, 72, 72, 360, 840},
-                                           ShapeCase{"1000x1000", 100, 500, 275, 56, 500, 656},
-                                           ShapeCase{"540x1200", 270, 60, 54, 174, 270, 750}));
+constexpr float kGroundR = 0x6F / 255.0f, kGroundG = 0xAF / 255.0f, kGroundB = 0x52 / 255.0f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WindowShapeTest,
+    ::testing::Values(ShapeCase{"720x1280", -1, -1, 0, 0, 0, 72, 72, 360, 840},
+                      // beside: the view looks down onto the ground at its side edges
+                      ShapeCase{"1000x1000", 100, 500, kGroundR, kGroundG, kGroundB, 275, 56, 500, 656},
+                      // above: the sky; below: the ground
+                      ShapeCase{"540x1200", 270, 60, 0.56f, 0.80f, 0.96f, 54, 174, 270, 750},
+                      ShapeCase{"540x1200", 270, 1100, kGroundR, kGroundG, kGroundB, 54, 174, 270, 750}));
 
 }  // namespace

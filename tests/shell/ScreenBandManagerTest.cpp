@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -208,6 +209,47 @@ TEST_F(BandTest, ASecondManagerRemovesItself) {
     ScreenBandManager* copy = ScreenObjectBuilder::BuildScreenBandManager(mainCanvas);
     EXPECT_EQ(ScreenBandManager::Instance(), first);
     EXPECT_TRUE(copy->gameObject()->IsDestroyPending());
+}
+
+}  // namespace
+
+namespace {
+
+// With a scene on screen the bands read as more of it: a camera looking out level sees
+// sky above and beside and the ground below; looking straight down it sees ground all
+// round, unless the ground ends before the view's edges; once the ground goes, sky
+// everywhere.
+TEST_F(BandTest, BandsTakeTheColoursTheViewShowsAtItsEdges) {
+    ScreenBandManager* manager = Build();
+    eng::GameObject* cameraObject = eng::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform()->SetPosition(eng::Vector3(0, 10, -30));
+    cameraObject->transform()->LookAt(eng::Vector3(0, 10, 0));
+    auto* camera = cameraObject->AddComponent<eng::Camera>();
+    camera->backgroundColor = Vector4(0.5f, 0.8f, 0.9f, 0.0f);
+    eng::GameObject* ground = eng::GameObject::Create("Ground");
+    const Vector4 grass(0.3f, 0.6f, 0.2f, 1.0f);
+    const Vector4 sky(0.5f, 0.8f, 0.9f, 1.0f);
+    manager->SetGround(ground, Vector4(0.3f, 0.6f, 0.2f, 0.5f), Vector2(500, 500));
+    Step(2);
+    EXPECT_EQ(manager->BandColor(Dir::TOP), sky);
+    EXPECT_EQ(manager->BandColor(Dir::LEFT), sky);
+    EXPECT_EQ(manager->BandColor(Dir::RIGHT), sky);
+    EXPECT_EQ(manager->BandColor(Dir::BOTTOM), grass);
+    EXPECT_EQ(ImageOf(manager->BandLine(Dir::BOTTOM))->color(), grass);
+
+    cameraObject->transform()->LookAt(eng::Vector3(0, 0, -29.9f));
+    Step(2);
+    for (Dir d : {Dir::TOP, Dir::BOTTOM, Dir::LEFT, Dir::RIGHT}) EXPECT_EQ(manager->BandColor(d), grass);
+    manager->SetGround(ground, grass, Vector2(2, 2));
+    Step(2);
+    for (Dir d : {Dir::TOP, Dir::BOTTOM, Dir::LEFT, Dir::RIGHT}) EXPECT_EQ(manager->BandColor(d), sky);
+
+    eng::Destroy(ground);
+    camera->backgroundColor = Vector4(0.1f, 0.1f, 0.2f, 1.0f);
+    Step(2);
+    for (Dir d : {Dir::TOP, Dir::BOTTOM, Dir::LEFT, Dir::RIGHT})
+        EXPECT_EQ(manager->BandColor(d), Vector4(0.1f, 0.1f, 0.2f, 1.0f));
 }
 
 }  // namespace
