@@ -82,17 +82,9 @@ void SaveNotice::Update() {
     Window::WindowSystem* windows = Window::WindowSystem::Instance();
     // Before its first frame a window would come a frame late, out of our reach.
     if (!windows || !windows->InitEnd()) return;
-    windows->WindowShow(Window::WindowSystem::eWindowListId::Popup_SaveNotice, true);
-    Window::WindowBase* window = windows->GetCurrentTopWindow();
-    eng::Transform* message = window ? window->transform()->FindDeep("Message") : nullptr;
-    eng::Text* text = message ? message->gameObject()->GetComponent<eng::Text>() : nullptr;
     m_bShown = true;
     const eReason reason = *m_eWaiting;
     m_eWaiting.reset();
-    if (!text) {
-        eng::Log::Error("SaveNotice: the notice window could not be made");
-        return;
-    }
-    text->SetText(Message(reason));
+    if (!windows->ShowMessage(Window::WindowSystem::eWindowListId::Popup_SaveNotice, Message(reason))) return;
     eng::Log::Warning("SaveNotice: told the player progress cannot be saved right now");
 }

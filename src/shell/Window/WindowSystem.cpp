@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/PersistentSingleton.h"
+#include "engine/ui/Text.h"
 #include "src/common/SceneObjectExtensions.h"
 
 namespace Window {
@@ -28,6 +29,19 @@ std::string WindowSystem::eWindowListIdName(eWindowListId id) {
     const int index = static_cast<int>(id);
     if (index < 0 || index >= eWindowListIdCount) return std::to_string(index);
     return std::string(kIdNames[static_cast<size_t>(index)]);
+}
+
+bool WindowSystem::ShowMessage(eWindowListId id, const std::string& text) {
+    WindowShow(id, true);
+    WindowBase* window = GetCurrentTopWindow();
+    eng::Transform* message = window ? window->transform()->FindDeep("Message") : nullptr;
+    eng::Text* label = message ? message->gameObject()->GetComponent<eng::Text>() : nullptr;
+    if (!label) {
+        eng::Log::Error("WindowSystem: the window " + eWindowListIdName(id) + " has no message to fill in");
+        return false;
+    }
+    label->SetText(text);
+    return true;
 }
 
 std::string WindowSystem::TemplatePath(eWindowListId id) { return "Window/" + eWindowListIdName(id); }

@@ -64,6 +64,9 @@ public:
 
     // The newest window asked for (the queue's last entry), or null when it is empty.
     WindowBase* GetCurrentTopWindow() const;
+    // Opens window `id` and puts `text` into its "Message" text; false (with an error
+    // logged) when the window or its text could not be made.
+    bool ShowMessage(eWindowListId id, const std::string& text);
     // The window on screen (the queue's first entry), or null when it is empty.
     WindowBase* GetListTopWindow() const;
     const std::vector<eng::Ref<WindowBase>>& CreateStorageWindowList() const {
