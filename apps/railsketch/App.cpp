@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "apps/railsketch/BrowserRun.h"
 #include "apps/railsketch/CommandLine.h"
 #include "apps/railsketch/RunSummary.h"
+#include "apps/railsketch/SharedLevel.h"
 #include "apps/railsketch/WindowedRun.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
@@ -165,6 +167,10 @@ int RunApp(int argc, char** argv) {
         std::fputs(store.DumpText().c_str(), stdout);
         return 0;
     }
+    // Checked before the game's engine exists: the check plays the stage in one of its own.
+    std::unique_ptr<SharedLevel> level;
+    if (!options->level.empty()) level = SharedLevel::Open(options->level, store);
+    eng::PlayerPrefs::SetStore(level ? &level->store() : &store);
 
     // Whoever cannot keep the progress hears it from the game, not only from the log.
     SaveNotice::Watch(store);

@@ -15,6 +15,7 @@
 #include "apps/railsketch/CommandLine.h"
 #include "apps/railsketch/FrameStats.h"
 #include "apps/railsketch/RunSummary.h"
+#include "apps/railsketch/SharedLevel.h"
 #include "apps/railsketch/WindowedRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/BrowserVibration.h"
@@ -76,6 +77,7 @@ struct BrowserSession {
 
     CommandLine options;
     eng::KeyValueStore store;
+    std::unique_ptr<SharedLevel> level;
     std::unique_ptr<WindowedRun> run;
     FrameStats stepTimes;
     double firstTitleFrameMs = -1;
@@ -162,6 +164,15 @@ EM_JS(char*, StorageProblem, (), {
     return out;
 });
 
+// The page address's part after '#', without it; "" when there is none.
+EM_JS(char*, PageCode, (), {
+    const text = (location.hash || "").substring(1);
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
 // Copies fail now and then; two in a row mean the browser keeps nothing for now. A full
 // quota shows as a quota error or as a copy that never answers.
 void OnCopyFailed(int failuresInARow, const std::string& problem) {
@@ -178,6 +189,12 @@ int StartInBrowser(const CommandLine& options) {
     eng::BrowserStorage::SetCopyFailedListener(OnCopyFailed);
     SaveNotice::Watch(session->store);
     eng::Vibration::SetBackend(std::make_shared<eng::BrowserVibration>());
+    // A link's stage comes after '#'; checked before the game's engine exists.
+    char* hash = PageCode();
+    const std::string code = hash[0] ? std::string(hash) : session->options.level;
+    std::free(hash);
+    if (!code.empty()) session->level = SharedLevel::Open(code, session->store);
+    eng::PlayerPrefs::SetStore(session->level ? &session->level->store() : &session->store);
     char* problem = StorageProblem();
     const std::string storage = problem;
     std::free(problem);

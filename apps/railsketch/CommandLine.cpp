@@ -39,7 +39,7 @@ std::string UsageText() {
     return "usage: railsketch [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--seed S]\n"
            "                  [--screenshot FILE.png] [--size WxH] [--record FILE] [--replay FILE] "
            "[--dump-store] [--stats]\n"
-           "                  [--debug] [--stage N] [--scene TitleScene|ScratchScene]\n";
+           "                  [--debug] [--stage N] [--scene TitleScene|ScratchScene] [--level CODE]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -73,6 +73,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             cl.stage = stage;
+        } else if (arg == "--level") {
+            if (!value(cl.level)) return std::nullopt;
         } else if (arg == "--scene") {
             if (!value(text)) return std::nullopt;
             if (text != "TitleScene" && text != "ScratchScene") {

@@ -23,6 +23,7 @@ struct CommandLine {
     bool debug = false;  // the debug tools, whatever "Settings/Debug" says
     std::optional<int> stage;  // --stage: start on this stage, clamped to the stage table
     std::string scene = "TitleScene";  // --scene: "TitleScene" or "ScratchScene"
+    std::string level;                 // --level: a stage's share code, played once it verifies
 };
 
 // The fixed seed of runs that must repeat (headless runs without --seed).

@@ -26,6 +26,7 @@
 #include "src/shell/GameFlowManager.h"
 #include "src/shell/GlobalFunctionManager.h"
 #include "src/shell/SaveNotice.h"
+#include "src/shell/SharedStage.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ eng::GameObject* ExistInAllScenesBuilder::Build() {
     audio->sePlayNum = 12;
     WindowTemplates::BuildWindowSystem(parent);
     Child<SaveNotice>("SaveNotice", parent);
+    Child<SharedStage>("SharedStage", parent);
     AdManager::Create(parent, mixer);
     AppEventsManager::Create(parent);
     ParticleTemplates::BuildParticleManager(parent);

@@ -24,6 +24,7 @@
 #include "src/shell/ButtonManager.h"
 #include "src/shell/Review.h"
 #include "src/shell/SaveNotice.h"
+#include "src/shell/SharedStage.h"
 #include "src/shell/Window/CoinGetWindowBase.h"
 #include "src/shell/Window/DocumentWindow.h"
 #include "src/shell/Window/OKWindowBase.h"
@@ -446,6 +447,10 @@ eng::GameObject* Build(Id id) {
             return BuildDocumentWindow();
         case Id::Popup_SaveNotice:
             return BuildSaveNoticeWindow();
+        case Id::Popup_StageCode:
+            // The words come from SharedStage.
+            return BuildMessageWindow(id, "Stage Code", SharedStage::RefusalText("it is not a stage code"),
+                                      "Image/Icons/close");
     }
     return nullptr;
 }

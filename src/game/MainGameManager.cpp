@@ -15,6 +15,7 @@
 #include "src/game/StageHintManager.h"
 #include "src/shell/ExistInAllScenes.h"
 #include "src/shell/GameFlowManager.h"
+#include "src/shell/SharedStage.h"
 #include "src/trains/RunTrainData.h"
 #include "src/trains/TrainClass.h"
 #include "src/trains/TrainManager.h"
@@ -411,6 +412,8 @@ void MainGameManager::HideTutorial(int type) {
 }
 
 int MainGameManager::CurrentStagePlayTutorial() {
+    // A shared stage stands in place of stage 1, whose own tutorial would point elsewhere.
+    if (SharedStage::Playing()) return 0;
     const int stage = eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM);
     return stage >= 1 && stage <= 4 ? stage : 0;
 }

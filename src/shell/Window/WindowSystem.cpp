@@ -19,6 +19,7 @@ constexpr std::array<std::string_view, WindowSystem::eWindowListIdCount> kIdName
     "Popup_Pause",
     "Popup_Text_Document",
     "Popup_SaveNotice",
+    "Popup_StageCode",
 };
 
 }  // namespace

@@ -38,8 +38,10 @@ public:
         Popup_Text_Document = 13,
         // Progress cannot be saved right now, and why (SaveNotice fills it in).
         Popup_SaveNotice = 14,
+        // A stage code that cannot be opened, and why (SharedStage fills it in).
+        Popup_StageCode = 15,
     };
-    static constexpr int eWindowListIdCount = 15;
+    static constexpr int eWindowListIdCount = 16;
     static constexpr float cTOP_WINDOW_ALPHA = 1.0f;
     static constexpr float cPREV_WINDOW_ALPHA = 0.5f;
 
