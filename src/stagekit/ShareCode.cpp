@@ -247,6 +247,38 @@ private:
     fs::path previous_;
 };
 
+// The checks of Verify on a stage laid out as Stage01 under `root`.
+std::string Check(const fs::path& root, const ShareCode::Stage& stage,
+                  const ShareCode::VerifyOptions& options) {
+    const std::string name = StageManager::StageName(1);
+    const StageValidator validator(root);
+    for (const auto& shared : validator.SharedProblems()) return "the game's own files: " + shared.text;
+    const std::vector<std::string> problems =
+        validator.CheckStageText(StageGenerator::MapText(stage.map), name);
+    if (!problems.empty()) return "the stage does not hold: " + problems.front();
+    {
+        StageSimulator sim(root, 1);
+        if (!sim.Ready()) return "the stage cannot be built: " + sim.Error();
+        if (const std::string problem = sim.Draw(stage.solution); !problem.empty())
+            return "the code's solution does not fit the board: " + problem;
+        size_t slots = 0;
+        for (const auto& area : sim.Areas()) slots += static_cast<size_t>(area.slots);
+        if (sim.TraceRoutes().lines.size() != slots)
+            return "the code's solution draws a line no train runs on";
+        const StageSimulator::Outcome outcome = sim.RunToResult({});
+        if (outcome.result != StageSimulator::Result::Clear)
+            return outcome.result == StageSimulator::Result::Lost
+                       ? "the code's solution does not clear the stage: the run is lost"
+                       : "the code's solution does not clear the stage: the trains never finish";
+    }
+    if (!options.surveyIdleClears) return "";
+    std::string error;
+    const std::optional<long long> idle = StageSolver::IdleClears(root, 1, &error, kMaxSurveyed);
+    if (!idle) return "the stage cannot be checked: " + error;
+    if (*idle > 0) return "a drawing clears the stage with a line no train runs on, so it cannot be shared";
+    return "";
+}
+
 }  // namespace
 
 std::optional<std::string> ShareCode::Encode(const Stage& stage, std::string& error) {
@@ -499,45 +531,22 @@ std::string ShareCode::Verify(const fs::path& assets, const Stage& stage, const 
 ShareCode::Verifier::Verifier(fs::path assets) : assets_(std::move(assets)) {}
 ShareCode::Verifier::~Verifier() = default;
 
+void ShareCode::Verifier::InScratch(const Stage& stage, const std::function<void(const fs::path&)>& use) {
+    AssetRootGuard guard;
+    if (!scratch_) scratch_ = std::make_unique<ScratchAssets>(assets_, "share");
+    scratch_->Write(stage.map, TableRow(stage, StageManager::StageName(1)),
+                    Background(stage, FirstPackProps(assets_)), ItemsJson(stage));
+    use(scratch_->Root());
+}
+
 std::string ShareCode::Verifier::Verify(const Stage& stage, const VerifyOptions& options) {
+    std::string verdict;
     try {
-        AssetRootGuard guard;
-        if (!scratch_) scratch_ = std::make_unique<ScratchAssets>(assets_, "share");
-        const ScratchAssets& scratch = *scratch_;
-        const std::string name = StageManager::StageName(1);
-        scratch.Write(stage.map, TableRow(stage, name), Background(stage, FirstPackProps(assets_)),
-                      ItemsJson(stage));
-        const StageValidator validator(scratch.Root());
-        for (const auto& shared : validator.SharedProblems()) return "the game's own files: " + shared.text;
-        const std::vector<std::string> problems =
-            validator.CheckStageText(StageGenerator::MapText(stage.map), name);
-        if (!problems.empty()) return "the stage does not hold: " + problems.front();
-        {
-            StageSimulator sim(scratch.Root(), 1);
-            if (!sim.Ready()) return "the stage cannot be built: " + sim.Error();
-            if (const std::string problem = sim.Draw(stage.solution); !problem.empty())
-                return "the code's solution does not fit the board: " + problem;
-            size_t slots = 0;
-            for (const auto& area : sim.Areas()) slots += static_cast<size_t>(area.slots);
-            if (sim.TraceRoutes().lines.size() != slots)
-                return "the code's solution draws a line no train runs on";
-            const StageSimulator::Outcome outcome = sim.RunToResult({});
-            if (outcome.result != StageSimulator::Result::Clear)
-                return outcome.result == StageSimulator::Result::Lost
-                           ? "the code's solution does not clear the stage: the run is lost"
-                           : "the code's solution does not clear the stage: the trains never finish";
-        }
-        if (!options.surveyIdleClears) return "";
-        std::string error;
-        const std::optional<long long> idle =
-            StageSolver::IdleClears(scratch.Root(), 1, &error, kMaxSurveyed);
-        if (!idle) return "the stage cannot be checked: " + error;
-        if (*idle > 0)
-            return "a drawing clears the stage with a line no train runs on, so it cannot be shared";
-        return "";
+        InScratch(stage, [&](const fs::path& root) { verdict = Check(root, stage, options); });
     } catch (const std::exception& e) {
-        return std::string("the stage cannot be checked: ") + e.what();
+        verdict = std::string("the stage cannot be checked: ") + e.what();
     }
+    return verdict;
 }
 
 std::optional<ShareCode::Stage> ShareCode::Open(const fs::path& assets, std::string_view code,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,9 @@ public:
         Verifier& operator=(const Verifier&) = delete;
         std::string Verify(const Stage& stage, const VerifyOptions& options);
         std::string Verify(const Stage& stage) { return Verify(stage, VerifyOptions{}); }
+        // Lays `stage` out as Stage01 in the scratch folder and runs `use` on that folder;
+        // the asset root and the tables read from it are put back afterwards.
+        void InScratch(const Stage& stage, const std::function<void(const std::filesystem::path&)>& use);
 
     private:
         std::filesystem::path assets_;
