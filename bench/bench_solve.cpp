@@ -94,20 +94,24 @@ void GradeEveryStage(benchmark::State& state) {
     eng::Log::SetEchoToStderr(false);
     const int stages = test::ShippedStageCount();
     long long runs = 0;
+    long long played = 0;
     double seconds = 0.0;
     for (auto _ : state) {
         runs = 0;
+        played = 0;
         const auto begin = std::chrono::steady_clock::now();
         for (int stage = 1; stage <= stages; ++stage) {
             auto survey = StageSolver::SurveyAll(Assets(), stage);
             if (!survey || !StageGrade::FromSurvey(*survey)) state.SkipWithError("a stage without a grade");
             if (survey) runs += survey->fullRuns;
+            if (survey) played += survey->gameRuns;
             benchmark::DoNotOptimize(survey);
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     state.counters["stages"] = stages;
     state.counters["runs"] = static_cast<double>(runs);
+    state.counters["played"] = static_cast<double>(played);
     state.counters["per120"] = seconds * 120.0 / stages;
 }
 BENCHMARK(GradeEveryStage)->Unit(benchmark::kMillisecond)->Iterations(1);

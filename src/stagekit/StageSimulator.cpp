@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -200,16 +201,22 @@ std::string StageSimulator::CheckDrawing(const Drawing& drawing) const {
 std::string StageSimulator::Draw(const Drawing& drawing) {
     if (std::string problem = CheckDrawing(drawing); !problem.empty()) return problem;
     for (size_t i = 0; i < drawing.size(); ++i) {
-        DrawArea* area = Area(i);
-        if (!area) return "draw area " + std::to_string(i + 1) + " is gone";
-        for (const Line& line : drawing[i]) {
-            if (!FindAnchor(*area, line.from) || !FindAnchor(*area, line.to))
-                return "draw area " + std::to_string(i + 1) + " lost an anchor";
-            StrokeLine(*area, line);
-        }
-        if (!area->IsConnect())
-            return "draw area " + std::to_string(i + 1) + " did not connect after its lines were drawn";
+        if (std::string problem = StrokeArea(i, drawing[i], false); !problem.empty()) return problem;
     }
+    return "";
+}
+
+std::string StageSimulator::StrokeArea(size_t index, const AreaLines& lines, bool erase) {
+    DrawArea* area = Area(index);
+    if (!area) return "draw area " + std::to_string(index + 1) + " is gone";
+    if (erase) area->ResetDrawLine();
+    for (const Line& line : lines) {
+        if (!FindAnchor(*area, line.from) || !FindAnchor(*area, line.to))
+            return "draw area " + std::to_string(index + 1) + " lost an anchor";
+        StrokeLine(*area, line);
+    }
+    if (!area->IsConnect())
+        return "draw area " + std::to_string(index + 1) + " did not connect after its lines were drawn";
     return "";
 }
 
@@ -228,6 +235,10 @@ void StageSimulator::EraseAllLines() {
     for (size_t i = 0; i < areas_.size(); ++i) {
         if (DrawArea* area = Area(i)) area->ResetDrawLine();
     }
+}
+
+std::string StageSimulator::RedrawArea(size_t index, const AreaLines& lines) {
+    return StrokeArea(index, lines, true);
 }
 
 bool StageSimulator::EraseLine(size_t index, const std::string& name) {
@@ -281,12 +292,15 @@ StageSimulator::RouteTrace StageSimulator::TraceRoutes() {
         return points;
     };
     bool all = true;
+    WalkLog log;
     for (int i = 0; i < TrainCount(); ++i) {
         trace.refusedBy.emplace_back(-1, -1);
-        trace.tiles.emplace_back();
-        trace.lengths.emplace_back();
-        const bool arrived =
-            WalkRoute(i, connected, &trace.tiles.back(), &trace.lengths.back()) == Walk::Arrived;
+        log = WalkLog{};
+        const bool arrived = WalkRoute(i, connected, &log) == Walk::Arrived;
+        trace.tiles.push_back(std::move(log.visited));
+        trace.lengths.push_back(std::move(log.lengths));
+        trace.tracks.push_back(std::move(log.tracks));
+        trace.looped.push_back(log.looped);
         trace.arrived.push_back(arrived);
         all = all && arrived;
     }
@@ -295,9 +309,7 @@ StageSimulator::RouteTrace StageSimulator::TraceRoutes() {
     return trace;
 }
 
-StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throughArea,
-                                               std::vector<Vector2Int>* visited,
-                                               std::vector<float>* lengths) {
+StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throughArea, WalkLog* log) {
     StageManager* board = Board();
     if (!board) return Walk::Failed;
     const Vector2Int start = board->GetTrainStartPos(train);  // (row, column)
@@ -314,8 +326,25 @@ StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throug
             sum += std::hypot(path[k].x - path[k - 1].x, path[k].z - path[k - 1].z);
         return sum;
     };
-    if (visited) visited->push_back(cell);
-    if (lengths) lengths->push_back(along(*points));
+    // FNV-1a over the points' bits: equal hashes stand for the very same track.
+    const auto hashOf = [](const std::vector<eng::Vector3>& path) {
+        uint64_t hash = 1469598103934665603ull;
+        for (const eng::Vector3& q : path) {
+            for (const float f : {q.x, q.y, q.z}) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+        }
+        return hash;
+    };
+    const auto note = [&] {
+        if (!log) return;
+        log->visited.push_back(cell);
+        log->lengths.push_back(along(*points));
+        log->tracks.push_back(hashOf(*points));
+    };
+    note();
     if (cell == goalCell) return Walk::Arrived;
     // A route that comes back to a tile the same way goes round for ever.
     std::set<std::tuple<int, int, long, long>> seen;
@@ -336,13 +365,17 @@ StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throug
         }
         if (!points || points->empty()) return Walk::Failed;
         cell = next->PanelPos;
-        if (visited) visited->push_back(cell);
-        if (lengths) lengths->push_back(along(*points));
+        note();
         const auto key = std::make_tuple(cell.x, cell.y, std::lround(points->front().x * 10),
                                          std::lround(points->front().z * 10));
-        if (!seen.insert(key).second) return Walk::Failed;
+        if (!seen.insert(key).second) {
+            if (log) log->looped = true;
+            return Walk::Failed;
+        }
         if (cell == goalCell) return Walk::Arrived;
     }
+    // As long a walk as this goes round too, only by a longer way.
+    if (log) log->looped = true;
     return Walk::Failed;
 }
 

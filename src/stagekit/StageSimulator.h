@@ -92,6 +92,9 @@ public:
     bool DrawLine(size_t area, const Line& line);
     // Removes every line of every area (their reset).
     void EraseAllLines();
+    // Takes back the lines of area `area` alone and draws `lines` there as Draw does; ""
+    // when the area took them and connected, else the reason. The other areas keep theirs.
+    std::string RedrawArea(size_t area, const AreaLines& lines);
     // Removes the line of area `area` that ends at `anchor`: touch the anchor and release
     // there, as a player taking a line back does.
     bool EraseLine(size_t area, const std::string& anchor);
@@ -105,6 +108,11 @@ public:
         std::vector<std::vector<Vector2Int>> tiles;
         // Per train, the length of track it follows over each of those tiles.
         std::vector<std::vector<float>> lengths;
+        // Per train, for each of those tiles a hash of the exact track points followed.
+        std::vector<std::vector<uint64_t>> tracks;
+        // Per train, whether its walk failed by coming back onto a tile the way it came
+        // (a train that goes round for ever), not by running out of track.
+        std::vector<bool> looped;
         // Per train, whether it reaches its goal.
         std::vector<bool> arrived;
         // Per train, the draw area (its placing cell) that gave it no track to run on, or
@@ -114,18 +122,25 @@ public:
         std::vector<std::pair<size_t, size_t>> lines;
         // Tiles that two or more trains run over.
         int SharedTiles() const;
+        bool operator==(const RouteTrace&) const = default;
     };
     RouteTrace TraceRoutes();
     // The walk behind TraceRoutes for train `train` (0-based), tile by tile. At each draw
     // area it asks `throughArea` for the track points to follow from entry point `p`;
     // none ends the walk as a failure, and setting `stop` ends it as Stopped (the caller
     // decides what then). The cells walked over go to `visited`, start tile first, and the
-    // length of track followed on each to `lengths`.
+    // length of track followed on each to `lengths`, a hash of its points to `tracks`;
+    // `looped` tells whether a failure was a walk coming round again.
     enum class Walk { Arrived, Failed, Stopped };
     using AreaStep = std::function<std::optional<std::vector<eng::Vector3>>(
         DrawArea& area, const eng::Vector3& p, bool& stop)>;
-    Walk WalkRoute(int train, const AreaStep& throughArea, std::vector<Vector2Int>* visited = nullptr,
-                   std::vector<float>* lengths = nullptr);
+    struct WalkLog {
+        std::vector<Vector2Int> visited;
+        std::vector<float> lengths;
+        std::vector<uint64_t> tracks;
+        bool looped = false;
+    };
+    Walk WalkRoute(int train, const AreaStep& throughArea, WalkLog* log = nullptr);
     // True when every train reaches its goal tile by TraceRoutes. A quick filter; only a
     // run decides.
     bool RoutesReachGoals() { return TraceRoutes().reachesGoals; }
@@ -158,6 +173,8 @@ public:
     static std::optional<int> StageNumber(const std::string& text);
 
 private:
+    // Draws the lines of one area (taken back first when `erase`); "" when it connected.
+    std::string StrokeArea(size_t index, const AreaLines& lines, bool erase);
     void Record(int64_t frame, std::string text);
     void Observe();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -381,6 +382,7 @@ struct RunEnd {
     StageSimulator::Result result = StageSimulator::Result::Undecided;
     bool collision = false;                           // the first failure is two trains meeting
     std::vector<std::pair<int, Vector2Int>> crashes;  // (train, cell), 0-based trains
+    std::vector<std::pair<int, Vector2Int>> leads;    // of those, the lead cars
 };
 
 RunEnd ReadRun(const StageSimulator::Outcome& outcome) {
@@ -398,6 +400,7 @@ RunEnd ReadRun(const StageSimulator::Outcome& outcome) {
         firstFrame = event.frame;
         if (std::string(kind) == "collision") end.collision = true;
         end.crashes.emplace_back(train - 1, Vector2Int(column, row));
+        if (car == 0) end.leads.emplace_back(train - 1, Vector2Int(column, row));
     }
     return end;
 }
@@ -440,6 +443,106 @@ bool MayMeet(const StageSimulator::RouteTrace& trace, bool anyShared) {
     }
     return false;
 }
+
+// Which drawings' runs must end alike. Until the first crash the trains do not touch each
+// other's motion: every lead leaves the middle of its start tile on the same frame at the
+// same speed and follows its own track, so the run up to the first crash follows from the
+// track each lead comes onto until then. Time is counted here as the track a lead would
+// have run without stopping (speed times time). A lead runs no farther than that; it
+// falls behind by at most one frame's run at each tile it comes onto (the cart waits at
+// the end of a tile's track for the frame's hand-on), so a lead whose walk ends in
+// derailing after `track` units over `tiles` tiles has crashed by time track + tiles x
+// kLagPerTile. A run that crashed by time T is decided by the tiles every lead comes onto
+// before T: drawings that agree on those, and on how any walk ends before T, end their
+// runs alike, on the same frame with the same crashes. kAhead spares a frame step and the
+// cart's smooth curve through a tile's points, a little longer than the straight steps the
+// walk measures; a run is filed under its horizon rounded up to kStep, so lookups try few
+// horizons.
+class SharedRuns {
+public:
+    // The run's end of a drawing with these routes, when an earlier run decides it.
+    const RunEnd* Find(const StageSimulator::RouteTrace& trace) const {
+        for (const auto& [step, runs] : byHorizon_) {
+            const auto found = runs.find(Key(trace, step));
+            if (found != runs.end()) return &found->second;
+        }
+        return nullptr;
+    }
+    void Add(const StageSimulator::RouteTrace& trace, const RunEnd& end) {
+        const int step = Horizon(trace, end);
+        byHorizon_[step].emplace(Key(trace, step), end);
+    }
+
+private:
+    static constexpr float kLagPerTile = 1.0f;  // a frame at speed 10 and game speed 5 runs 0.83
+    static constexpr float kAhead = 20.0f;
+    static constexpr float kStep = 10.0f;
+    static constexpr int kWhole = std::numeric_limits<int>::max();
+
+    // Track a lead has run, from the middle of its start tile, when it comes onto tile k.
+    static std::vector<float> Entries(const std::vector<float>& lengths) {
+        std::vector<float> at;
+        float along = lengths.empty() ? 0.0f : -0.5f * lengths.front();
+        for (const float length : lengths) {
+            at.push_back(along);
+            along += length;
+        }
+        at.push_back(along);  // where the walk ends
+        return at;
+    }
+    // The time by which the run has crashed, in kStep units rounded up, kAhead added; kWhole
+    // when nothing bounds it (every walk arrives or goes round for ever).
+    static int Horizon(const StageSimulator::RouteTrace& trace, const RunEnd& end) {
+        float by = std::numeric_limits<float>::infinity();
+        for (size_t t = 0; t < trace.tiles.size(); ++t) {
+            if (trace.arrived[t] || trace.looped[t] || trace.tiles[t].empty()) continue;
+            by = std::min(by, Entries(trace.lengths[t]).back() +
+                                  kLagPerTile * static_cast<float>(trace.tiles[t].size()));
+        }
+        // A lead that crashed was on its crash tile: the run had not gone past that tile's
+        // end. A lead that arrived stood still on its goal tile, so its tile bounds nothing.
+        for (const auto& [train, cell] : end.leads) {
+            if (train < 0 || static_cast<size_t>(train) >= trace.tiles.size()) continue;
+            const auto& walk = trace.tiles[static_cast<size_t>(train)];
+            const std::vector<float> at = Entries(trace.lengths[static_cast<size_t>(train)]);
+            float last = -1.0f;
+            for (size_t k = 0; k < walk.size(); ++k) {
+                if (!(walk[k] == cell) || (trace.arrived[static_cast<size_t>(train)] && k + 1 == walk.size()))
+                    continue;
+                last = at[k + 1] + kLagPerTile * static_cast<float>(k + 1);
+            }
+            if (last >= 0.0f) by = std::min(by, last);
+        }
+        if (!std::isfinite(by)) return kWhole;
+        return static_cast<int>(std::ceil((by + kAhead) / kStep));
+    }
+    // The tiles and tracks each lead comes onto before the horizon, and how each walk that
+    // ends before it ends.
+    static std::vector<uint64_t> Key(const StageSimulator::RouteTrace& trace, int step) {
+        const float horizon =
+            step == kWhole ? std::numeric_limits<float>::infinity() : static_cast<float>(step) * kStep;
+        std::vector<uint64_t> key;
+        for (size_t t = 0; t < trace.tiles.size(); ++t) {
+            const size_t head = key.size();
+            key.push_back(0);
+            const std::vector<float> at = Entries(trace.lengths[t]);
+            size_t k = 0;
+            for (; k < trace.tiles[t].size() && (k == 0 || at[k] <= horizon); ++k) {
+                key.push_back((static_cast<uint64_t>(static_cast<uint32_t>(trace.tiles[t][k].x)) << 32) |
+                              static_cast<uint32_t>(trace.tiles[t][k].y));
+                key.push_back(trace.tracks[t][k]);
+            }
+            const bool whole = k == trace.tiles[t].size() && at[k] <= horizon;
+            key[head] = (static_cast<uint64_t>(k) << 2) | (whole ? (trace.arrived[t]  ? 1u
+                                                                    : trace.looped[t] ? 2u
+                                                                                      : 3u)
+                                                                 : 0u);
+        }
+        return key;
+    }
+
+    std::map<int, std::map<std::vector<uint64_t>, RunEnd>> byHorizon_;
+};
 
 bool Near(const Vector2Int& a, const Vector2Int& b) {
     return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
@@ -534,6 +637,10 @@ std::optional<StageSolver::Solution> StageSolver::Solve(const std::filesystem::p
     return Solve(assets, stageNumber, error, stats, Options{});
 }
 
+std::vector<AreaLines> StageSolver::Candidates(const StageSimulator::AreaInfo& area) {
+    return AreaChoices(area);
+}
+
 std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem::path& assets,
                                                           int stageNumber, std::string* error,
                                                           const SurveyOptions& options) {
@@ -588,10 +695,19 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
         for (const StageSimulator::AreaInfo& area : board.Areas()) areaCells.push_back(area.cell);
         for (const auto& area : choices) open.emplace_back(area.size(), false);
         std::vector<size_t> pick(choices.size(), 0);
+        // Only the areas whose candidate changed are drawn again (most often the last one).
+        constexpr size_t kUndrawn = static_cast<size_t>(-1);
+        std::vector<size_t> drawn(choices.size(), kUndrawn);
+        board.EraseAllLines();
         for (long long n = 0; n < total; ++n) {
-            Drawing drawing = drawingOf(pick);
-            board.EraseAllLines();
-            if (board.Draw(drawing).empty()) {
+            bool fits = true;
+            for (size_t i = 0; i < choices.size() && fits; ++i) {
+                if (drawn[i] == pick[i]) continue;
+                fits = board.RedrawArea(i, choices[i][pick[i]]).empty();
+                drawn[i] = fits ? pick[i] : kUndrawn;
+            }
+            if (fits) {
+                Drawing drawing = drawingOf(pick);
                 StageSimulator::RouteTrace trace = board.TraceRoutes();
                 for (size_t i = 0; i < choices.size(); ++i) {
                     if (!open[i][pick[i]] && Considered(trace, areaCells[i])) open[i][pick[i]] = true;
@@ -599,8 +715,7 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
                 const bool idle = static_cast<int>(trace.lines.size()) < survey.slots;
                 if (trace.reachesGoals || MayMeet(trace, options.playEveryMeeting)) {
                     const bool routed = trace.reachesGoals;
-                    plays.push_back({n, std::move(drawing), routed, idle,
-                                     routed ? std::move(trace) : StageSimulator::RouteTrace{}});
+                    plays.push_back({n, std::move(drawing), routed, idle, std::move(trace)});
                 }
             }
             for (size_t i = choices.size(); i-- > 0;) {
@@ -610,6 +725,8 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
         }
     }
     std::map<long long, RunEnd> runs;
+    // How the runs of drawings that cannot clear ended.
+    SharedRuns ended;
     std::vector<const ToPlay*> clears;
     std::vector<size_t> best(choices.size(), 0);  // the first clear's picks, area by area
     // Whether two trains that met did so on a tile both run over in a clear.
@@ -625,6 +742,17 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
     };
     // A run in full; false when the drawing did not fit the board.
     auto run = [&](const ToPlay& play) {
+        ++survey.fullRuns;
+        const bool share = options.shareRuns && !play.routed;
+        if (const RunEnd* same = share ? ended.Find(play.routes) : nullptr) {
+            const RunEnd& end = runs[play.index] = *same;
+            if (end.collision) {
+                ++survey.collisions;
+                survey.collided.push_back(play.index);
+                timedBy(end);
+            }
+            return true;
+        }
         std::string problem;
         StageSimulator::Outcome outcome =
             StageSimulator::Play(assets, stageNumber, play.drawing, StageSimulator::RunOptions{}, &problem);
@@ -632,10 +760,12 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
             if (error) *error = problem;
             return false;
         }
-        ++survey.fullRuns;
+        ++survey.gameRuns;
         const RunEnd& end = runs[play.index] = ReadRun(outcome);
+        if (share) ended.Add(play.routes, end);
         if (end.collision) {
             ++survey.collisions;
+            survey.collided.push_back(play.index);
             timedBy(end);
         }
         // Only a drawing whose routes reach every goal can clear; anything else is a run
@@ -686,6 +816,7 @@ std::optional<StageSolver::Survey> StageSolver::SurveyAll(const std::filesystem:
         }
     }
 
+    std::sort(survey.collided.begin(), survey.collided.end());
     StageSimulator board(assets, stageNumber);
     if (!board.Ready() || !board.Draw(survey.first->drawing).empty()) return survey;
     survey.firstRoutes = board.TraceRoutes();

@@ -49,8 +49,10 @@ public:
         int slots = 0;                           // lines the player draws
         std::optional<Solution> first;           // the first clearing drawing in candidate order
         StageSimulator::RouteTrace firstRoutes;  // where its trains go
-        long long fullRuns = 0;                  // drawings played in full
-        long long collisions = 0;                // drawings whose first failure is two trains meeting
+        long long fullRuns = 0;                  // drawings decided by a full run
+        long long gameRuns = 0;           // full runs made: drawings whose runs must end alike share one
+        long long collisions = 0;         // drawings whose first failure is two trains meeting
+        std::vector<long long> collided;  // their places in candidate order, ascending
         // Wrong one-line changes of the first clear that a train runs onto, and for each
         // how many tiles it runs past where its route leaves the clear's before it
         // fails, sorted.
@@ -74,7 +76,14 @@ public:
         long long enoughCollisions = 0;
         // A stage with more candidate drawings is not surveyed.
         long long maxDrawings = 2'000'000;
+        // Drawings that cannot clear and whose trains come onto the same track until the
+        // first derailment share one full run. Off: every one is played, for checking.
+        bool shareRuns = true;
     };
+
+    // Every way to fill an area's line slots with pairs of its anchors, no anchor twice:
+    // the candidates a survey tries, in its order.
+    static std::vector<StageSimulator::AreaLines> Candidates(const StageSimulator::AreaInfo& area);
 
     // nullopt with `error` empty: no drawing clears (stats->gaveUp false) or the budget
     // ran out first (stats->gaveUp true); with `error` set: the stage could not be looked at.
