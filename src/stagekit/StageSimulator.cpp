@@ -351,20 +351,17 @@ StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throug
     for (int hop = 0; hop < 4096; ++hop) {
         eng::Vector3 p = points->back();
         p.y = 0.0f;
-        PanelData* current = board->GetData(cell.x, cell.y);
-        if (!current) return Walk::Failed;
-        const PanelData::AZIMUTH exitSide = current->GetConnectAzimuth(p);
-        PanelData* next = board->GetNextData(p, current);
-        if (!next || next->gameObject()->name().find("Brank") != std::string::npos) return Walk::Failed;
-        if (auto* area = dynamic_cast<DrawArea*>(next)) {
+        const Hop& step = HopFrom(cell, p);
+        if (!step.next) return Walk::Failed;
+        if (step.area) {
             bool stop = false;
-            points = throughArea(*area, p, stop);
+            points = throughArea(*step.area, p, stop);
             if (stop) return Walk::Stopped;
         } else {
-            points = next->GetAnchors(p, exitSide);
+            points = step.points;
         }
         if (!points || points->empty()) return Walk::Failed;
-        cell = next->PanelPos;
+        cell = step.next->PanelPos;
         note();
         const auto key = std::make_tuple(cell.x, cell.y, std::lround(points->front().x * 10),
                                          std::lround(points->front().z * 10));
@@ -377,6 +374,25 @@ StageSimulator::Walk StageSimulator::WalkRoute(int train, const AreaStep& throug
     // As long a walk as this goes round too, only by a longer way.
     if (log) log->looped = true;
     return Walk::Failed;
+}
+
+const StageSimulator::Hop& StageSimulator::HopFrom(const Vector2Int& cell, const eng::Vector3& p) {
+    uint32_t x = 0, z = 0;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&z, &p.z, sizeof z);
+    const auto [at, fresh] = hops_.try_emplace(std::make_tuple(cell.x, cell.y, x, z));
+    if (!fresh) return at->second;
+    Hop& hop = at->second;
+    StageManager* board = Board();
+    PanelData* current = board ? board->GetData(cell.x, cell.y) : nullptr;
+    if (!current) return hop;
+    const PanelData::AZIMUTH exitSide = current->GetConnectAzimuth(p);
+    PanelData* next = board->GetNextData(p, current);
+    if (!next || next->gameObject()->name().find("Brank") != std::string::npos) return hop;
+    hop.next = next;
+    hop.area = dynamic_cast<DrawArea*>(next);
+    if (!hop.area) hop.points = next->GetAnchors(p, exitSide);
+    return hop;
 }
 
 void StageSimulator::HoldFinger() {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,6 +23,7 @@ class KeyValueStore;
 class DrawArea;
 class GameFlowManager;
 class MainGameManager;
+class PanelData;
 class StageManager;
 class TrainClass;
 
@@ -173,6 +176,15 @@ public:
     static std::optional<int> StageNumber(const std::string& text);
 
 private:
+    // Where a walk that leaves tile `cell` at point `p` goes next: the tile (none: it
+    // fails there), and the track over it unless it is a draw area, whose lines decide.
+    // The tiles never change while the board lives, so each answer is kept.
+    struct Hop {
+        PanelData* next = nullptr;
+        DrawArea* area = nullptr;
+        std::optional<std::vector<eng::Vector3>> points;
+    };
+    const Hop& HopFrom(const Vector2Int& cell, const eng::Vector3& p);
     // Draws the lines of one area (taken back first when `erase`); "" when it connected.
     std::string StrokeArea(size_t index, const AreaLines& lines, bool erase);
     void Record(int64_t frame, std::string text);
@@ -199,4 +211,5 @@ private:
     std::vector<SetWatch> watch_;
     std::vector<Event> events_;
     bool fingerDown_ = false;
+    std::map<std::tuple<int, int, uint32_t, uint32_t>, Hop> hops_;
 };

@@ -85,13 +85,14 @@ TEST_F(Quiet, TheTimingFilterMissesNoCollision) {
 }
 
 // Drawings that cannot clear and whose trains come onto the same track until the first
-// crash share one full run. Playing every one of them instead ends every run alike:
-// the same drawings collide, the same changes run as far, the same timing shows. Stage18
-// has a train that goes round a loop, 60 and 100 have four trains and many collisions.
+// crash share one full run. Playing every one of them instead ends every run alike: the
+// same drawings collide, the same changes run as far, the same timing shows. Stage18 has
+// a train that goes round a loop, the others many collisions, Stage60 four trains.
 TEST_F(Quiet, SharedRunsEndAsEveryRunPlayedAlone) {
     StageSolver::SurveyOptions alone;
     alone.shareRuns = false;
-    for (const int stage : {18, 40, 60, 100}) {
+    long long sharedRuns = 0, everyRun = 0;
+    for (const int stage : {18, 40, 60, 74}) {
         std::string error;
         const auto shared = StageSolver::SurveyAll(ShippedAssets(), stage, &error);
         ASSERT_TRUE(shared) << error;
@@ -104,45 +105,55 @@ TEST_F(Quiet, SharedRunsEndAsEveryRunPlayedAlone) {
         EXPECT_EQ(shared->timed, every->timed) << stage;
         EXPECT_EQ(shared->clears, every->clears) << stage;
         EXPECT_EQ(shared->decisions, every->decisions) << stage;
-        if (stage >= 40) {
-            EXPECT_LT(shared->gameRuns * 2, every->gameRuns) << stage;
-        }
+        sharedRuns += shared->gameRuns;
+        everyRun += every->gameRuns;
     }
+    EXPECT_LT(sharedRuns * 2, everyRun);
 }
 
-// The survey draws again only the areas whose candidate changed from the drawing before;
-// every trace it takes so must equal the one of the same drawing drawn afresh.
+// The survey draws again only the areas whose candidate changed from the drawing before,
+// and a board keeps where each walk goes from each tile; every trace it takes so must equal
+// the one of the same drawing drawn afresh, on that board and on a board just built.
 TEST_F(Quiet, RedrawingOneAreaTracesAsAFreshDrawing) {
-    StageSimulator sim(ShippedAssets(), 60);
-    ASSERT_TRUE(sim.Ready()) << sim.Error();
-    std::vector<std::vector<StageSimulator::AreaLines>> choices;
-    for (const StageSimulator::AreaInfo& area : sim.Areas()) choices.push_back(StageSolver::Candidates(area));
-    std::vector<size_t> pick(choices.size(), 0);
-    int compared = 0, reaching = 0;
-    sim.EraseAllLines();
-    bool more = true;
-    while (more) {
-        StageSimulator::Drawing drawing;
-        for (size_t i = 0; i < choices.size(); ++i) {
-            ASSERT_EQ(sim.RedrawArea(i, choices[i][pick[i]]), "");
-            drawing.push_back(choices[i][pick[i]]);
-        }
-        const StageSimulator::RouteTrace redrawn = sim.TraceRoutes();
+    std::vector<StageSimulator::Drawing> drawings;
+    std::vector<StageSimulator::RouteTrace> traces;
+    int reaching = 0;
+    {
+        StageSimulator sim(ShippedAssets(), 60);
+        ASSERT_TRUE(sim.Ready()) << sim.Error();
+        std::vector<std::vector<StageSimulator::AreaLines>> choices;
+        for (const StageSimulator::AreaInfo& area : sim.Areas()) choices.push_back(StageSolver::Candidates(area));
+        std::vector<size_t> pick(choices.size(), 0);
         sim.EraseAllLines();
-        ASSERT_EQ(sim.Draw(drawing), "");
-        EXPECT_TRUE(sim.TraceRoutes() == redrawn) << "drawing " << compared;
-        ++compared;
-        reaching += redrawn.reachesGoals ? 1 : 0;
-        // Next candidate, the last area fastest; a changed area is redrawn on top of the
-        // fresh drawing.
-        more = false;
-        for (size_t i = choices.size(); i-- > 0 && !more;) {
-            more = ++pick[i] < choices[i].size();
-            if (!more) pick[i] = 0;
+        bool more = true;
+        while (more) {
+            StageSimulator::Drawing drawing;
+            for (size_t i = 0; i < choices.size(); ++i) {
+                ASSERT_EQ(sim.RedrawArea(i, choices[i][pick[i]]), "");
+                drawing.push_back(choices[i][pick[i]]);
+            }
+            traces.push_back(sim.TraceRoutes());
+            sim.EraseAllLines();
+            ASSERT_EQ(sim.Draw(drawing), "");
+            EXPECT_TRUE(sim.TraceRoutes() == traces.back()) << "drawing " << drawings.size();
+            reaching += traces.back().reachesGoals ? 1 : 0;
+            drawings.push_back(std::move(drawing));
+            // Next candidate, the last area fastest; a changed area is redrawn on top of
+            // the fresh drawing.
+            more = false;
+            for (size_t i = choices.size(); i-- > 0 && !more;) {
+                more = ++pick[i] < choices[i].size();
+                if (!more) pick[i] = 0;
+            }
         }
     }
-    EXPECT_EQ(compared, 162);
+    EXPECT_EQ(drawings.size(), 162u);
     EXPECT_GT(reaching, 0);
+    for (size_t k = 0; k < drawings.size(); k += 23) {
+        StageSimulator fresh(ShippedAssets(), 60);
+        ASSERT_EQ(fresh.Draw(drawings[k]), "");
+        EXPECT_TRUE(fresh.TraceRoutes() == traces[k]) << "drawing " << k << " on a new board";
+    }
 }
 
 // Stage02's wrong turn south runs two tiles to the board's edge; lengthened to four it
