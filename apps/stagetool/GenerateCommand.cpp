@@ -110,19 +110,8 @@ int Generate(const Invocation& invocation) {
     for (size_t i = 0; i < drafts.size(); ++i) {
         StageGenerator::Draft& draft = drafts[i];
         const std::string name = StageManager::StageName(static_cast<int>(i) + 1);
-        draft.tableRow["StageName"] = name;
+        StageGenerator::WriteDraft(root, name, draft);
         rows.push_back(draft.tableRow);
-        Write(root / "StageJson" / (name + ".json"), StageGenerator::MapText(draft.map));
-        Write(root / "Prefabs/MainGame/BackGround" / (name + ".json"), draft.background.dump(2) + "\n");
-        Write(root / "Prefabs/MainGame/FieldItemData" / (name + ".json"), draft.items.dump(2) + "\n");
-        nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-        for (const auto& area : draft.solution) {
-            nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
-            for (const auto& line : area) pairs.push_back({line.from, line.to});
-            lines.push_back(std::move(pairs));
-        }
-        Write(root / "Solutions" / (name + ".json"),
-              nlohmann::ordered_json{{"stage", name}, {"lines", std::move(lines)}}.dump() + "\n");
         std::printf("%s %s\n", name.c_str(), draft.grade.Describe().c_str());
     }
     nlohmann::ordered_json table;

@@ -18,6 +18,7 @@
 #include "src/economy/ResultManager.h"
 #include "src/economy/ScratchManager.h"
 #include "src/economy/SelectSkinData.h"
+#include "src/stagekit/StageRandom.h"
 #include "src/stagekit/StageSimulator.h"
 #include "src/stagekit/StageSolution.h"
 
@@ -56,24 +57,15 @@ std::optional<Table> ReadTable(const fs::path& assets, std::string_view name, st
     return table;
 }
 
-// splitmix64: the same draws on every platform for the same seed.
-class Draws {
+// The same draws on every platform for the same seed, with fractions as well.
+class Draws : public StageRandom {
 public:
-    explicit Draws(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    using StageRandom::StageRandom;
     // Uniform in [0, 1), 53 bits.
     double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
     bool Chance(double p) { return Unit() < p; }
     // Uniform integer in [lo, hi].
     int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
-
-private:
-    uint64_t state_;
 };
 
 // The results' weighted choice: walk the weights in order until a uniform draw over

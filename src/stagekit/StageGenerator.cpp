@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <random>
 #include <set>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "src/board/TileCatalogue.h"
 #include "src/economy/SelectSkinData.h"
 #include "src/stagekit/ScratchAssets.h"
+#include "src/stagekit/StageRandom.h"
 
 namespace fs = std::filesystem;
 
@@ -116,10 +116,10 @@ std::vector<LargeMove> LargeMoves(const TileCatalogue& catalogue) {
     return moves;
 }
 
-using Rng = std::mt19937_64;
+using Rng = StageRandom;
 
-int Roll(Rng& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-bool Chance(Rng& rng, double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng) < p; }
+int Roll(Rng& rng, int lo, int hi) { return rng.Roll(lo, hi); }
+bool Chance(Rng& rng, int percent) { return rng.Chance(percent); }
 
 // Whether a pass may go into cell (x, y): a free cell, or a lone straight crossed square.
 bool CanEnter(Layout& layout, int x, int y, const Pass& pass) {
@@ -134,8 +134,8 @@ bool CanEnter(Layout& layout, int x, int y, const Pass& pass) {
 // One train's route, laid into the layout; false (layout untouched) when it got stuck.
 // How an idea leans the random layouts.
 struct Leaning {
-    double large = 0.12;     // chance of a large tile at each step of a route
-    double bigPatch = 0.35;  // chance an area tried is a 2 x 2 patch
+    int large = 12;     // percent chance of a large tile at each step of a route
+    int bigPatch = 35;  // percent chance an area tried is a 2 x 2 patch
 };
 
 bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMoves, const Leaning& lean,
@@ -157,7 +157,7 @@ bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMove
             const int ny = y + kDy[heading];
             const int length = static_cast<int>(route.size());
             // A goal on a straight once the route is long enough.
-            if (length >= minLength && trial.Free(nx, ny) && Chance(rng, 0.25)) {
+            if (length >= minLength && trial.Free(nx, ny) && Chance(rng, 25)) {
                 trial.at(nx, ny).passes.push_back({train, Opposite(heading), heading});
                 trial.at(nx, ny).attr = 5 + train;
                 route.emplace_back(nx, ny);
@@ -194,8 +194,8 @@ bool LayRoute(Layout& layout, int train, const std::vector<LargeMove>& largeMove
             }
             // Straight on more often than turning.
             std::array<int, 3> turns = {heading, (heading + 1) % 4, (heading + 3) % 4};
-            if (Chance(rng, 0.5)) std::swap(turns[1], turns[2]);
-            if (Chance(rng, 0.45)) std::swap(turns[0], turns[1]);
+            if (Chance(rng, 50)) std::swap(turns[1], turns[2]);
+            if (Chance(rng, 45)) std::swap(turns[0], turns[1]);
             bool moved = false;
             for (const int out : turns) {
                 const Pass pass{train, Opposite(heading), out};
@@ -337,7 +337,7 @@ void LayDecoys(Layout& layout, Rng& rng) {
             for (int k = 0; k < area.size; ++k) {
                 const int cx = side == E ? area.x + area.size - 1 : side == W ? area.x : area.x + k;
                 const int cy = side == S ? area.y + area.size - 1 : side == N ? area.y : area.y + k;
-                if (area.used.count(AnchorName(area, cx, cy, side)) || !Chance(rng, 0.85)) continue;
+                if (area.used.count(AnchorName(area, cx, cy, side)) || !Chance(rng, 85)) continue;
                 int x = cx + kDx[side];
                 int y = cy + kDy[side];
                 int heading = side;
@@ -352,8 +352,8 @@ void LayDecoys(Layout& layout, Rng& rng) {
                         continue;
                     }
                     std::array<int, 3> outs = {heading, (heading + 1) % 4, (heading + 3) % 4};
-                    std::shuffle(outs.begin(), outs.end(), rng);
-                    if (Chance(rng, 0.6)) {
+                    rng.Shuffle(outs);
+                    if (Chance(rng, 60)) {
                         std::stable_sort(outs.begin(), outs.end(), [&](int a, int b) {
                             return toGoal(x + kDx[a], y + kDy[a]) < toGoal(x + kDx[b], y + kDy[b]);
                         });
@@ -475,17 +475,42 @@ nlohmann::ordered_json ItemsFor(const MapDataJson& map, const TileCatalogue& cat
             spots.emplace_back(c.x, c.y);
         }
     }
-    std::shuffle(spots.begin(), spots.end(), rng);
+    rng.Shuffle(spots);
     const size_t coins = std::min<size_t>(spots.size(), static_cast<size_t>(Roll(rng, 1, 3)));
     for (size_t k = 0; k < coins; ++k)
         items["coins"].push_back({{"position", Position(map, spots[k].first, spots[k].second, 1)}});
-    if (spots.size() > coins && Chance(rng, 0.25))
+    if (spots.size() > coins && Chance(rng, 25))
         items["scratch"].push_back(
             {{"position", Position(map, spots[coins].first, spots[coins].second, 1)}, {"active", true}});
     return items;
 }
 
 }  // namespace
+
+bool StageGenerator::WriteDraft(const fs::path& root, const std::string& name, Draft& draft,
+                                std::string* error) {
+    draft.tableRow["StageName"] = name;
+    try {
+        ScratchAssets::WriteText(root / "StageJson" / (name + ".json"), MapText(draft.map));
+        ScratchAssets::WriteText(root / "Prefabs/MainGame/BackGround" / (name + ".json"),
+                                 draft.background.dump(2) + "\n");
+        ScratchAssets::WriteText(root / "Prefabs/MainGame/FieldItemData" / (name + ".json"),
+                                 draft.items.dump(2) + "\n");
+        nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+        for (const auto& area : draft.solution) {
+            nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+            for (const auto& line : area) pairs.push_back({line.from, line.to});
+            lines.push_back(std::move(pairs));
+        }
+        ScratchAssets::WriteText(
+            root / "StageSolutions" / (name + ".json"),
+            nlohmann::ordered_json{{"stage", name}, {"lines", std::move(lines)}}.dump() + "\n");
+    } catch (const fs::filesystem_error& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
+}
 
 std::string StageGenerator::MapText(const MapDataJson& map) {
     std::ostringstream out;
@@ -645,6 +670,16 @@ struct Graded {
     bool accepted = false;
 };
 
+// Whether two trains' routes run over one cell: without that no clear can hang on timing
+// and trains meet only where a wrong line sends one onto another's track.
+bool RoutesCross(const Layout& layout) {
+    for (const Cell& cell : layout.cells) {
+        for (size_t i = 1; i < cell.passes.size(); ++i)
+            if (cell.passes[i].train >= 0 && cell.passes[i].train != cell.passes[0].train) return true;
+    }
+    return false;
+}
+
 bool Better(const Graded& a, const Graded& b) {
     if (a.accepted != b.accepted) return a.accepted;
     return a.draft.grade.score > b.draft.grade.score;
@@ -652,8 +687,11 @@ bool Better(const Graded& a, const Graded& b) {
 
 }  // namespace
 
-std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& assets, const Options& options,
-                                                            std::string* error, Stats* stats) {
+std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& assetFolder,
+                                                            const Options& options, std::string* error,
+                                                            Stats* stats) {
+    // A copy: the caller may hand in the asset root itself, which the scratch folder replaces.
+    const fs::path assets = assetFolder;
     Stats local;
     Stats& s = stats ? *stats : local;
     if (error) error->clear();
@@ -675,8 +713,8 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
     const int trains = options.idea == Idea::FourTrains ? 4 : options.trains;
     const int wanted = options.areas > 0 ? options.areas : trains + 1;
     Leaning lean;
-    if (options.idea == Idea::LoopDelay) lean.large = 0.4;
-    if (options.idea == Idea::BigArea || options.idea == Idea::MultiLineArea) lean.bigPatch = 0.7;
+    if (options.idea == Idea::LoopDelay) lean.large = 40;
+    if (options.idea == Idea::BigArea || options.idea == Idea::MultiLineArea) lean.bigPatch = 70;
     const std::vector<LargeMove> largeMoves = LargeMoves(*shipped);
     Rng rng(options.seed);
 
@@ -716,7 +754,7 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         g.built = b;
         g.draft.map = std::move(*map);
         g.draft.tableRow =
-            TableRow(layout, static_cast<int>(options.seed + static_cast<uint64_t>(drafts.size())));
+            TableRow(layout, static_cast<int>((options.seed + static_cast<uint64_t>(drafts.size())) % 4));
         g.draft.background = BackgroundFor(g.draft.map);
         g.draft.items = {{"scratch", nlohmann::ordered_json::array()},
                          {"coins", nlohmann::ordered_json::array()}};
@@ -727,7 +765,8 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         StageSolver::SurveyOptions quick;
         quick.enoughCollisions = 10;
         quick.maxDrawings = 5000;
-        std::optional<StageSolver::Survey> survey = StageSolver::SurveyAll(scratch->Root(), 1, &unused, quick);
+        std::optional<StageSolver::Survey> survey =
+            StageSolver::SurveyAll(scratch->Root(), 1, &unused, quick);
         if (!survey || !survey->first) return std::nullopt;
         ++s.solved;
         // Some drawing must lose, and every line of every clearing drawing must carry a
@@ -740,7 +779,8 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
         if (!graded) return std::nullopt;
         g.draft.grade = *graded;
         g.draft.solution = survey->first->drawing;
-        g.accepted = Accepts(options.idea, *survey, *graded, g.draft.map);
+        g.accepted = Accepts(options.idea, *survey, *graded, g.draft.map) &&
+                     (!options.keeps || options.keeps(*graded, g.draft.map));
         g.survey = std::move(*survey);
         return g;
     };
@@ -754,6 +794,7 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
             Built b;
             b.afterTrain.push_back(empty);
             if (!reroute(b, 0)) continue;
+            if (options.routesCross && !RoutesCross(b.afterTrain.back())) continue;
             std::optional<Graded> g = grade(b);
             if (!problem.empty()) {
                 if (error) *error = problem;
@@ -772,7 +813,7 @@ std::vector<StageGenerator::Draft> StageGenerator::Generate(const fs::path& asse
             const bool built = kind == 0   ? (redecoy(b), true)
                                : kind == 1 ? rearea(b)
                                            : reroute(b, Roll(rng, trains > 1 ? 1 : 0, trains - 1));
-            if (!built) continue;
+            if (!built || (options.routesCross && !RoutesCross(b.afterTrain.back()))) continue;
             std::optional<Graded> g = grade(b);
             if (g && Better(*g, *best)) {
                 best = std::move(g);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ public:
         // Layouts graded before the best of them is improved, and changes tried on it.
         int starts = 3;
         int changes = 6;
+        // Only layouts where two trains' routes share a cell are graded.
+        bool routesCross = false;
+        // When set, a draft is kept only when this holds of it as well.
+        std::function<bool(const StageGrade&, const MapDataJson&)> keeps;
     };
 
     // Everything a stage is made of besides its tutorial.
@@ -79,6 +84,10 @@ public:
     static std::vector<Draft> Generate(const std::filesystem::path& assets, const Options& options,
                                        std::string* error = nullptr, Stats* stats = nullptr);
 
+    // Writes a draft's map, background, items and solution under an asset folder as stage
+    // `name` ("StageJson/<name>.json", ...); the table row is renamed but left to the caller.
+    static bool WriteDraft(const std::filesystem::path& root, const std::string& name, Draft& draft,
+                           std::string* error = nullptr);
     // The stage map as the shipped files write it: one board row per line.
     static std::string MapText(const MapDataJson& map);
     // The background of a map: one goal marker on every goal cell and scenery down both

@@ -240,7 +240,7 @@ TEST(GenerateCommand, DraftsAreDeterministicValidAndSolved) {
     const auto validated = RunTool("validate --assets " + Quote(assets.Path()));
     EXPECT_EQ(validated.code, 0) << validated.all;
     for (const char* stage : {"Stage01", "Stage02"}) {
-        const fs::path lines = first.Path() / "Solutions" / (std::string(stage) + ".json");
+        const fs::path lines = first.Path() / "StageSolutions" / (std::string(stage) + ".json");
         for (const char* speed : {"1", "5"}) {
             const auto played = RunTool("play --assets " + Quote(assets.Path()) + " --speed " + speed + " " + stage +
                                         " " + Quote(lines));
