@@ -1,4 +1,5 @@
 #include "apps/railsketch/CommandLine.h"
+#include "src/stagekit/DailyPuzzle.h"
 
 #include <charconv>
 #include <random>
@@ -39,7 +40,8 @@ std::string UsageText() {
     return "usage: railsketch [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--seed S]\n"
            "                  [--screenshot FILE.png] [--size WxH] [--record FILE] [--replay FILE] "
            "[--dump-store] [--stats]\n"
-           "                  [--debug] [--stage N] [--scene TitleScene|ScratchScene] [--level CODE]\n";
+           "                  [--debug] [--stage N] [--scene TitleScene|ScratchScene] [--level CODE]\n"
+           "                  [--date YYYY-MM-DD]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -75,6 +77,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             cl.stage = stage;
         } else if (arg == "--level") {
             if (!value(cl.level)) return std::nullopt;
+        } else if (arg == "--date") {
+            if (!value(text)) return std::nullopt;
+            if (!DailyPuzzle::ParseDate(text)) {
+                error = "--date wants a calendar day written YYYY-MM-DD from 1970, not '" + text + "'";
+                return std::nullopt;
+            }
+            cl.date = text;
         } else if (arg == "--scene") {
             if (!value(text)) return std::nullopt;
             if (text != "TitleScene" && text != "ScratchScene") {

@@ -9,10 +9,10 @@ namespace railsketch {
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    int frames = -1;  // -1: until the window closes
+    int frames = -1;               // -1: until the window closes
     std::optional<uint32_t> seed;  // none: see LaunchSeed
-    std::string dataDir;    // empty: the user's data folder
-    std::string assetsDir;  // empty: found next to the executable
+    std::string dataDir;           // empty: the user's data folder
+    std::string assetsDir;         // empty: found next to the executable
     std::string screenshot;
     int width = 0;   // --size: the window, or the offscreen frame of a screenshot;
     int height = 0;  // 0 x 0: the game's own choice
@@ -20,10 +20,13 @@ struct CommandLine {
     std::string record;
     bool dumpStore = false;
     bool stats = false;
-    bool debug = false;  // the debug tools, whatever "Settings/Debug" says
-    std::optional<int> stage;  // --stage: start on this stage, clamped to the stage table
+    bool debug = false;                // the debug tools, whatever "Settings/Debug" says
+    std::optional<int> stage;          // --stage: start on this stage (past the table: a made one)
     std::string scene = "TitleScene";  // --scene: "TitleScene" or "ScratchScene"
     std::string level;                 // --level: a stage's share code, played once it verifies
+    // --date YYYY-MM-DD: the UTC day of the daily puzzle; without it a window takes today's
+    // and a headless run has no daily (its frames must not depend on the clock).
+    std::string date;
 };
 
 // The fixed seed of runs that must repeat (headless runs without --seed).

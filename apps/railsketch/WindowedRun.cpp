@@ -2,14 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "apps/railsketch/CommandLine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/AssetPaths.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/common/ConstDefine.h"
 #include "src/content/GameContent.h"
 #include "src/debug/DebugActions.h"
 #include "src/shell/GameFlowManager.h"
+#include "src/stagekit/DailyPuzzle.h"
 
 #ifndef __EMSCRIPTEN__
 // The browser build has no developer tools (Dear ImGui is not built for it).
@@ -36,7 +43,29 @@ bool BootGame(eng::Engine& engine, const CommandLine& options) {
         std::fprintf(stderr, "railsketch: --scene %s: this build has no such scene\n", options.scene.c_str());
         return false;
     }
-    if (options.stage) DebugActions::SetSavedStage(*options.stage);
+    if (options.stage) {
+        // Past the shipped stages a stage is made for the number, up to the last one the
+        // plate can name.
+        const int stage = *options.stage;
+        if (stage > DebugActions::StageCount()) {
+            eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM,
+                                     std::min<int>(stage, ConstDefine::MAX_STAGESHOWNUM));
+            eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME,
+                                     std::min<int>(stage, ConstDefine::MAX_STAGESHOWNUM));
+            eng::PlayerPrefs::Save();
+        } else {
+            DebugActions::SetSavedStage(stage);
+        }
+    }
+    std::optional<DailyPuzzle::Date> today = DailyPuzzle::ParseDate(options.date);
+    if (!today && !options.headless) {
+        using std::chrono::system_clock;
+        today = DailyPuzzle::FromUnixSeconds(
+            std::chrono::duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count());
+    }
+    std::vector<std::string> problems;
+    DailyPuzzle::PrepareForPlay(eng::AssetPaths::AssetRoot(), today, problems);
+    for (const std::string& problem : problems) eng::Log::Error("railsketch: " + problem);
     engine.Boot(options.scene);
     if (options.scene == GameFlowManager::SceneNameOf(GameFlowManager::eGameScene::SCRATCH)) {
         if (GameFlowManager* flow = GameFlowManager::Instance())
@@ -45,7 +74,8 @@ bool BootGame(eng::Engine& engine, const CommandLine& options) {
     return true;
 }
 
-WindowedRun::WindowedRun(const CommandLine& options) : options_(options), engine_(MakeEngineOptions(options)) {}
+WindowedRun::WindowedRun(const CommandLine& options)
+    : options_(options), engine_(MakeEngineOptions(options)) {}
 
 std::unique_ptr<WindowedRun> WindowedRun::Start(const CommandLine& options, std::string& error) {
     auto run = std::unique_ptr<WindowedRun>(new WindowedRun(options));
@@ -62,7 +92,8 @@ std::unique_ptr<WindowedRun> WindowedRun::Start(const CommandLine& options, std:
         }
         eng::Input::HandleSdlEvent(event);
 #ifndef __EMSCRIPTEN__
-        if (eng::DevOverlay* overlay = self->engine_.FindSystem<eng::DevOverlay>()) overlay->HandleSdlEvent(event);
+        if (eng::DevOverlay* overlay = self->engine_.FindSystem<eng::DevOverlay>())
+            overlay->HandleSdlEvent(event);
 #endif
     });
     run->UpdateInputMapping();
@@ -84,7 +115,8 @@ bool WindowedRun::Frame() {
     if (options_.frames >= 0 && frame_ >= options_.frames) return false;
     const auto now = Clock::now();
     frameStart_ = now;
-    const double dt = frame_ == 0 ? engine_.options().frameSeconds : std::chrono::duration<double>(now - last_).count();
+    const double dt =
+        frame_ == 0 ? engine_.options().frameSeconds : std::chrono::duration<double>(now - last_).count();
     last_ = now;
     if (frame_ > 0) stats_.Add(dt);
     engine_.Step(dt);
@@ -94,7 +126,8 @@ bool WindowedRun::Frame() {
 }
 
 void WindowedRun::Finish() {
-    if (!options_.screenshot.empty()) engine_.GetSystem<eng::RenderSystem>().SaveFramePng(options_.screenshot);
+    if (!options_.screenshot.empty())
+        engine_.GetSystem<eng::RenderSystem>().SaveFramePng(options_.screenshot);
     engine_.Quit();
 }
 

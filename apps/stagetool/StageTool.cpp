@@ -27,6 +27,7 @@ constexpr Subcommand kSubcommands[] = {
     {"grade", "grade [--assets DIR] StageNN|--all   how hard a stage is, from every drawing the solver tries", Grade},
     {"rules", "rules [--assets DIR]   the content rules over every stage in playing order: one line per broken rule", Rules},
     {"generate", "generate [--assets DIR] --seed S --size WxH --trains N [--areas K] [--count C] [--idea NAME] OUTDIR   draft stages (ideas: crossing-timing, loop-delay, multi-line-area, big-area, four-trains)", Generate},
+    {"daily", "daily [--assets DIR] YYYY-MM-DD OUTDIR   that UTC day's puzzle as Stage01 of a whole asset folder, and its grade line", Daily},
     {"play", "play [--assets DIR] [--events] [--speed 1|5] StageNN LINES.json   play a drawing: clear coins=N tickets=M, or lost", Play},
     {"skins", "skins [--assets DIR] OUTDIR   draw the shop's skin pictures from the lead models", Skins},
     {"contrast", "contrast [--assets DIR] [--save DIR] [--all | StageNN...]   how the board's pieces stand out (3:1 at least)", Contrast},

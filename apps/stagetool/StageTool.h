@@ -59,5 +59,6 @@ int Rules(const Invocation& invocation);
 int Economy(const Invocation& invocation);
 int Export(const Invocation& invocation);
 int Import(const Invocation& invocation);
+int Daily(const Invocation& invocation);
 
 }  // namespace stagetool

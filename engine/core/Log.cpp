@@ -50,6 +50,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+bool Log::EchoToStderr() { return State().echo; }
 
 int Log::AddListener(std::function<void(const LogEntry&)> listener) {
     LogState& state = State();

@@ -25,6 +25,7 @@ public:
 
     // Silences stderr (tests and benchmarks); captures still see everything.
     static void SetEchoToStderr(bool echo);
+    static bool EchoToStderr();
 
     // A listener sees every message; returns an id for RemoveListener.
     static int AddListener(std::function<void(const LogEntry&)> listener);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -33,7 +34,30 @@ std::optional<std::string> ReadWhole(const fs::path& file) {
     return text;
 }
 
+std::map<std::string, std::string, std::less<>>& Overlays() {
+    static std::map<std::string, std::string, std::less<>> overlays;
+    return overlays;
+}
+
+const std::string* OverlayOf(std::string_view path) {
+    const auto& overlays = Overlays();
+    const auto it = overlays.find(path);
+    return it == overlays.end() ? nullptr : &it->second;
+}
+
 }  // namespace
+
+bool ResourceLoader::SetOverlay(std::string_view path, std::string text) {
+    std::string problem;
+    if (!AssetPaths::CheckResourcePath(path, problem)) {
+        Refuse(path, problem);
+        return false;
+    }
+    Overlays()[std::string(path)] = std::move(text);
+    return true;
+}
+
+void ResourceLoader::ClearOverlays() { Overlays().clear(); }
 
 const std::vector<std::string>& ResourceLoader::TextExtensions() {
     static const std::vector<std::string> extensions{".json", ".txt"};
@@ -64,11 +88,13 @@ std::optional<fs::path> ResourceLoader::FindFile(std::string_view path, std::str
 }
 
 bool ResourceLoader::Exists(std::string_view path) {
+    if (OverlayOf(path)) return true;
     std::string problem;
     return FindFile(path, problem).has_value();
 }
 
 std::optional<std::string> ResourceLoader::LoadText(std::string_view path) {
+    if (const std::string* text = OverlayOf(path)) return *text;
     std::string problem;
     const std::optional<fs::path> file = FindFile(path, problem);
     if (!file) {
@@ -81,6 +107,7 @@ std::optional<std::string> ResourceLoader::LoadText(std::string_view path) {
 }
 
 std::optional<nlohmann::json> ResourceLoader::LoadJson(std::string_view path) {
+    if (const std::string* text = OverlayOf(path)) return ParseJson(*text, path);
     std::string problem;
     const std::optional<fs::path> file = FindFile(path, problem);
     if (!file) {

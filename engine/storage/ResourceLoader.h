@@ -22,6 +22,11 @@ public:
     // True when FindFile would succeed; logs nothing (for optional resources).
     static bool Exists(std::string_view path);
 
+    // Text the game made itself (a generated stage) served for `path` in place of a file,
+    // until cleared; the path must pass the same checks as a file's. False when it does not.
+    static bool SetOverlay(std::string_view path, std::string text);
+    static void ClearOverlays();
+
     // The whole file as bytes (UTF-8 expected, not checked).
     static std::optional<std::string> LoadText(std::string_view path);
     // The parsed file; malformed JSON logs the file, line and column.

@@ -241,8 +241,8 @@ eng::GameObject* StageBackgroundBuilder::Build(const std::string& name, const Ba
     if (background.groundCentre) {
         const eng::Vector3 size = background.groundSize;
         // The ground takes its pack's colour.
-        const StagePackData* packs = StagePackData::Shipped();
-        const StagePackData::Param* pack = packs ? packs->Find(name) : nullptr;
+        const std::optional<int> number = StagePackData::NumberOf(name);
+        const StagePackData::Param* pack = number ? StagePackData::Of(*number) : nullptr;
         const eng::Vector4 colour = pack ? pack->GroundColor : eng::Vector4(0.55f, 0.78f, 0.45f, 1);
         const auto plane = eng::MeshBuilder::Plane(size.x, size.z, 1, 1, colour);
         eng::GameObject* ground = MeshChild("Ground", root->transform(), *background.groundCentre, plane,

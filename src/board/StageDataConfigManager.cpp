@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "src/board/GeneratedStages.h"
 #include "src/economy/BoardLookData.h"
 
 namespace {
@@ -30,6 +31,8 @@ void StageDataConfigManager::StageColorDataSetting(const std::string& stageName)
             if (rows[i].StageName == stageName) _CurrentStageDataConfig = rows[i];
         }
     }
+    // A stage made on the device brings its own row.
+    if (const StageDataConfig::Param* made = GeneratedStages::Row(stageName)) _CurrentStageDataConfig = *made;
     if (!_CurrentStageDataConfig) eng::Log::Error("ステージデータを取得出来ませんでした。");
 }
 
@@ -54,8 +57,9 @@ StageDataConfigManager::GetTrainTex() {
         return std::nullopt;
     }
     const StageDataConfig::Param& row = *_CurrentStageDataConfig;
-    return std::array<MaterialPtr, TrainSlots>{GetTrainMatData(row.TrainColor_01), GetTrainMatData(row.TrainColor_02),
-                                               GetTrainMatData(row.TrainColor_03), GetTrainMatData(row.TrainColor_04)};
+    return std::array<MaterialPtr, TrainSlots>{
+        GetTrainMatData(row.TrainColor_01), GetTrainMatData(row.TrainColor_02),
+        GetTrainMatData(row.TrainColor_03), GetTrainMatData(row.TrainColor_04)};
 }
 
 StageDataConfigManager::MaterialPtr StageDataConfigManager::GetTrainMatData(const std::string& setColorName) {
@@ -71,12 +75,13 @@ StageDataConfigManager::MaterialPtr StageDataConfigManager::GetTrainMatData(cons
     return nullptr;
 }
 
-std::optional<std::array<std::string, StageDataConfigManager::TrainSlots>> StageDataConfigManager::GetTrainDir() {
+std::optional<std::array<std::string, StageDataConfigManager::TrainSlots>>
+StageDataConfigManager::GetTrainDir() {
     if (!_CurrentStageDataConfig) {
         eng::Log::Error(kNoStageRow);
         return std::nullopt;
     }
     const StageDataConfig::Param& row = *_CurrentStageDataConfig;
-    return std::array<std::string, TrainSlots>{row.StartTrainDir_01, row.StartTrainDir_02, row.StartTrainDir_03,
-                                               row.StartTrainDir_04};
+    return std::array<std::string, TrainSlots>{row.StartTrainDir_01, row.StartTrainDir_02,
+                                               row.StartTrainDir_03, row.StartTrainDir_04};
 }

@@ -6,9 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/ResourceLoader.h"
+#include "src/board/GeneratedStages.h"
 #include "src/board/StagePackData.h"
 #include "src/board/TileBuilder.h"
 #include "src/common/ConstDefine.h"
+#include "src/shell/DailyProgress.h"
 #include "src/trains/FieldItemManager.h"
 
 namespace {
@@ -86,6 +88,17 @@ eng::Vector3 StageManager::PanelLocalPosition(int column, int row, int width, in
         0.0f, static_cast<float>(height) * 0.5f - static_cast<float>(row) * _MAP_PANEL_SIZE);
 }
 
+int StageManager::PlayableStage(int stored, int shipped) {
+    // Past the shipped stages the game plays the one made for that number, when there is one.
+    if (stored > shipped && GeneratedStages::Has(StageName(stored))) return stored;
+    return std::max(1, std::min(stored, shipped));
+}
+
+int StageManager::StageToPlay(int shipped) {
+    if (DailyProgress::Playing()) return DailyProgress::StageNumber;
+    return PlayableStage(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM, 0), shipped);
+}
+
 int StageManager::GetStageMaxNum() {
     StageDataConfigManager* config = _StageDataConfigManager.Get();
     return config ? config->GetStageMaxNum() : 0;
@@ -95,8 +108,7 @@ void StageManager::InitSetting() {
     ClearBoard();
 
     const int maxNum = GetStageMaxNum();
-    int stageNum = eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM, 0);
-    stageNum = std::max(1, std::min(stageNum, maxNum));
+    const int stageNum = StageToPlay(maxNum);
     PlayStageNumber = stageNum;
     PlayStageName = StageName(stageNum);
 
@@ -148,8 +160,7 @@ PanelData::MaterialPtr StageManager::PanelMaterial() {
     StageDataConfigManager* config = _StageDataConfigManager.Get();
     PanelData::MaterialPtr material = config ? config->GetPanelTex() : nullptr;
     // A pack gives each tile colour word a shade of its own.
-    const StagePackData* packs = material ? StagePackData::Shipped() : nullptr;
-    const StagePackData::Param* pack = packs ? packs->Find(PlayStageNumber) : nullptr;
+    const StagePackData::Param* pack = material ? StagePackData::Of(PlayStageNumber) : nullptr;
     if (!pack) return material;
     for (size_t i = 0; i < config->_PanelMatArray.size(); ++i) {
         if (config->_PanelMatArray[i] == material) return StagePackData::TileMaterial(*pack, i);
@@ -337,7 +348,8 @@ void StageManager::ColourGoalMarker(const eng::GameObject& goal, eng::GameObject
     const std::string& name = goal.name();
     const int train = name.empty() ? 0 : name.back() - '1';
     const auto materials = GetTrainMatData();
-    if (!materials || train < 0 || train >= static_cast<int>(materials->size()) || !(*materials)[train]) return;
+    if (!materials || train < 0 || train >= static_cast<int>(materials->size()) || !(*materials)[train])
+        return;
     // A little lighter than the train, so that even blue and red stand clear of the dark band.
     const eng::Vector4 base = (*materials)[train]->color;
     const eng::Vector4 colour(base.r * 0.8f + 0.2f, base.g * 0.8f + 0.2f, base.b * 0.8f + 0.2f, 1.0f);
@@ -345,7 +357,8 @@ void StageManager::ColourGoalMarker(const eng::GameObject& goal, eng::GameObject
     eng::Transform* frame = marker.transform()->Find("Marker");
     if (!frame) return;
     for (eng::Transform* side : frame->children()) {
-        if (auto* renderer = side->gameObject()->GetComponent<eng::MeshRenderer>()) renderer->SetSharedMaterial(material);
+        if (auto* renderer = side->gameObject()->GetComponent<eng::MeshRenderer>())
+            renderer->SetSharedMaterial(material);
     }
 }
 
@@ -454,7 +467,8 @@ bool StageManager::IsAllPanelInitSettingEnd() const {
     return true;
 }
 
-std::optional<std::array<PanelData::MaterialPtr, StageDataConfigManager::TrainSlots>> StageManager::GetTrainMatData() {
+std::optional<std::array<PanelData::MaterialPtr, StageDataConfigManager::TrainSlots>>
+StageManager::GetTrainMatData() {
     StageDataConfigManager* config = _StageDataConfigManager.Get();
     return config ? config->GetTrainTex() : std::nullopt;
 }
@@ -494,7 +508,8 @@ PanelData* StageManager::GetNextData(const eng::Vector3& position, PanelData* cu
 
 std::optional<PanelData::Points> StageManager::GetStartPanelDir(int row, int column, int trainIndex) {
     std::string word;
-    if (const auto words = GetTrainDirData(); words && trainIndex >= 0 && trainIndex < static_cast<int>(words->size()))
+    if (const auto words = GetTrainDirData();
+        words && trainIndex >= 0 && trainIndex < static_cast<int>(words->size()))
         word = (*words)[trainIndex];
     PanelData* tile = IsOnBoard(column, row) ? m_cPanels[row][column].Get() : nullptr;
     if (!tile) {

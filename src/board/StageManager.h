@@ -120,6 +120,11 @@ public:
 
     // "Stage" and the number with at least two digits: 7 -> Stage07, 123 -> Stage123.
     static std::string StageName(int number);
+    // The stage a stored "STAGE_NUM" plays: 1 ... `shipped`, or past it when a stage was
+    // made on the device for that number.
+    static int PlayableStage(int stored, int shipped);
+    // The stage the board builds: the daily's while it is played, else the stored one.
+    static int StageToPlay(int shipped);
     // Local position of the tile placed at (column, row) on a width x height board.
     static eng::Vector3 PanelLocalPosition(int column, int row, int width, int height);
 

@@ -5,6 +5,7 @@
 
 #include "engine/storage/JsonRead.h"
 #include "engine/storage/ResourceLoader.h"
+#include "src/board/GeneratedStages.h"
 
 namespace {
 
@@ -114,15 +115,21 @@ const StagePackData::Param* StagePackData::Find(int stage) const {
     return nullptr;
 }
 
-const StagePackData::Param* StagePackData::Find(std::string_view stageName) const {
+std::optional<int> StagePackData::NumberOf(std::string_view stageName) {
     constexpr std::string_view prefix = "Stage";
-    if (stageName.size() <= prefix.size() || stageName.substr(0, prefix.size()) != prefix) return nullptr;
+    if (stageName.size() <= prefix.size() || stageName.substr(0, prefix.size()) != prefix)
+        return std::nullopt;
     int number = 0;
     for (const char c : stageName.substr(prefix.size())) {
-        if (c < '0' || c > '9' || number > 999) return nullptr;
+        if (c < '0' || c > '9' || number > 999) return std::nullopt;
         number = number * 10 + (c - '0');
     }
-    return Find(number);
+    return number;
+}
+
+const StagePackData::Param* StagePackData::Find(std::string_view stageName) const {
+    const std::optional<int> number = NumberOf(stageName);
+    return number ? Find(*number) : nullptr;
 }
 
 std::optional<StagePackData> StagePackData::FromJson(const nlohmann::json& json, std::string& error) {
@@ -148,6 +155,14 @@ std::optional<StagePackData> StagePackData::FromJson(const nlohmann::json& json,
 const StagePackData* StagePackData::Shipped() {
     if (!eng::ResourceLoader::Exists(std::string(TablesFolder) + TableName)) return nullptr;
     return GetInstance(TableName);
+}
+
+const StagePackData::Param* StagePackData::Of(int number) {
+    if (const Param* own = GeneratedStages::Pack(number)) return own;
+    const StagePackData* packs = Shipped();
+    if (!packs || packs->Rows().empty()) return nullptr;
+    if (const Param* pack = packs->Find(number)) return pack;
+    return number > packs->Rows().back().LastStage ? &packs->Rows().back() : nullptr;
 }
 
 std::shared_ptr<eng::Material> StagePackData::TileMaterial(const Param& pack, size_t colorIndex) {

@@ -53,6 +53,11 @@ public:
     static std::optional<eng::Vector4> ParseColor(std::string_view text);
     // The shipped table, or null when the stage set has none (it then plays without packs).
     static const StagePackData* Shipped();
+    // The look stage `number` plays in: its own when it was made with one, else its pack's;
+    // past the last pack, the last pack's. None without a pack table.
+    static const Param* Of(int number);
+    // "Stage07" to 7; none for any other name.
+    static std::optional<int> NumberOf(std::string_view stageName);
     // The tile material of a pack for a tile colour index (0 to 3), made once per pack.
     static std::shared_ptr<eng::Material> TileMaterial(const Param& pack, size_t colorIndex);
 };

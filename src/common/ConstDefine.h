@@ -30,6 +30,11 @@ public:
     static constexpr std::string_view SAVENAME_SELECT_SKIN_NUM = "SELECT_SKIN_NUM";
     static constexpr std::string_view SAVENAME_STORE_REVIEW = "STORE_REVIEW";
     static constexpr std::string_view SAVENAME_AGREE = "AGREE";
+    // The daily puzzle: the day (days since 1970-01-01, UTC) of the last clear, the days in
+    // a row cleared up to it, and the longest such run.
+    static constexpr std::string_view SAVENAME_DAILY_LAST_CLEAR = "DAILY_LAST_CLEAR";
+    static constexpr std::string_view SAVENAME_DAILY_STREAK = "DAILY_STREAK";
+    static constexpr std::string_view SAVENAME_DAILY_BEST_STREAK = "DAILY_BEST_STREAK";
 
     // Each prefix is followed by the skin number written with three digits.
     static constexpr std::string_view SKIN_TRAIN2D_FILENAME = "Image/skin_chara_";

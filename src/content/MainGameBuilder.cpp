@@ -43,7 +43,7 @@ BoardSize StageBoardSize(StageDataConfigManager& config) {
     BoardSize size;
     const int count = config.GetStageMaxNum();
     if (count <= 0) return size;
-    const int stage = std::clamp(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM), 1, count);
+    const int stage = StageManager::StageToPlay(count);
     const auto json = eng::ResourceLoader::LoadJson(std::string(StageManager::StageJsonFolder) +
                                                     StageManager::StageName(stage));
     if (!json || !json->is_object()) return size;

@@ -247,6 +247,18 @@ ResultScreenBuilder::Objects ResultScreenBuilder::Build(TitleSceneFlowManager* f
     allText->SetResizeTextMaxSize(36);
     allCleared->gameObject()->SetActive(false);
     result->AllStagesClearedObj = allCleared->gameObject();
+    // The daily's clear says which day it was and how long the streak now runs.
+    eng::Image* dailyCleared =
+        Panel("DailyCleared", clear->transform(), "button_orange", Vector2(560, 60), 28);
+    Place(dailyCleared, {0.5f, 1}, {0.5f, 0.5f}, {0, -510});
+    eng::Text* dailyText = Label("Caption", dailyCleared->transform(), "DAILY CLEARED!", 34, Vector2(530, 50),
+                                 Vector4(1, 1, 1, 1));
+    dailyText->SetResizeTextForBestFit(true);
+    dailyText->SetResizeTextMinSize(22);
+    dailyText->SetResizeTextMaxSize(34);
+    dailyCleared->gameObject()->SetActive(false);
+    result->DailyClearedObj = dailyCleared->gameObject();
+    result->_DailyClearedText = dailyText;
     BuildCoinRow(clear->transform(), result);
     out.claimButton = BuildClaimButton(clear->transform(), result);
     eng::Text* offer = Label("Offer", out.claimButton->transform(), "WATCH A VIDEO FOR MORE COINS", 28,

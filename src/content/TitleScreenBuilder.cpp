@@ -137,6 +137,11 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
     out.skinButton = SquareButton("SkinButton", contents->transform(), "button_square_orange",
                                   "Image/skin_chara_001", 136);
     Place(out.skinButton, {1, 0}, {1, 0}, {-48, 170});
+    eng::Button* daily =
+        TextButton("DailyButton", contents->transform(), "DAILY", "button_orange", Vector2(300, 104), 40);
+    Place(daily, {0.5f, 0}, {0.5f, 0}, {0, 200});
+    eng::Text* streak = Label("DailyStreak", contents->transform(), "", 28, Vector2(360, 40));
+    Place(streak, {0.5f, 0}, {0.5f, 0}, {0, 126});
     Label("OptionCaption", out.optionButton->transform(), "OPTIONS", 26, Vector2(200, 40))
         ->rectTransform()
         ->SetAnchoredPosition(Vector2(0, -92));
@@ -163,6 +168,12 @@ TitleScreenBuilder::Objects TitleScreenBuilder::Build() {
     if (eng::Transform* icon = out.skinButton->transform()->Find("Icon"))
         out.title->_SkinButtonImage = icon->gameObject()->GetComponent<eng::Image>();
     Bind(out.skinButton, out.title, &TitleManager::OnPushSkinButton);
+    Bind(daily, out.title, &TitleManager::OnPushDailyButton);
+    out.title->_DailyButtonObj = daily->gameObject();
+    if (eng::Transform* caption = daily->transform()->Find("Label"))
+        out.title->_DailyText = caption->gameObject()->GetComponent<eng::Text>();
+    out.title->_DailyStreakText = streak;
+    out.dailyButton = daily;
 
     // ---- options screen --------------------------------------------------------------
     out.optionScreen = Stretched("OptionScreen", root);

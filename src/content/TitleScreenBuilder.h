@@ -31,6 +31,7 @@ public:
         eng::Button* startButton = nullptr;
         eng::Button* optionButton = nullptr;
         eng::Button* skinButton = nullptr;
+        eng::Button* dailyButton = nullptr;
         eng::Button* soundButton = nullptr;
         eng::Button* vibrationButton = nullptr;
         eng::Button* termsButton = nullptr;

@@ -1,4 +1,5 @@
 #include "src/economy/ResultManager.h"
+#include "src/shell/DailyProgress.h"
 
 #include <cstdint>
 #include <optional>
@@ -109,7 +110,11 @@ void ResultManager::ShowAt(const std::vector<eng::Ref<eng::GameObject>>& list, i
     Show(list[static_cast<size_t>(index)], show);
 }
 
-void ResultManager::LoadTitleScene() { eng::Engine::Current().LoadScene("TitleScene"); }
+void ResultManager::LoadTitleScene() {
+    // Whatever the daily's result, the title comes back on the player's own stage.
+    DailyProgress::SetPlaying(false);
+    eng::Engine::Current().LoadScene("TitleScene");
+}
 
 bool ResultManager::IsRewardLoaded() const {
     AdManager* ads = AdManager::Instance();
@@ -148,6 +153,13 @@ void ResultManager::ShowConnectionError() {
         window->SetWindowCloseFunc([] { LoadTitleScene(); });
 }
 
+void ResultManager::ShowDailyCleared(bool shown) {
+    Show(DailyClearedObj, shown);
+    if (!shown || !_DailyClearedText) return;
+    _DailyClearedText->SetText("DAILY #" + std::to_string(DailyProgress::PuzzleNumber()) +
+                               " CLEARED!  STREAK " + std::to_string(DailyProgress::Streak()));
+}
+
 void ResultManager::ClearScreenState() {
     StopAllRoutines();
     ResultEffect = {};
@@ -173,17 +185,24 @@ void ResultManager::ResultStart() {
         ShowAt(ResultObjectArray, 0, false);
         ShowAt(ResultObjectArray, 1, true);
     } else if (WinLose_ == eGAMECLEAR_STATUS::eWIN) {
+        const bool daily = DailyProgress::Playing();
+        // The daily counts days, not stages: the stage counters stay where they are.
+        if (daily) DailyProgress::RecordClear();
+        ShowDailyCleared(daily);
         uint16_t shown =
             static_cast<uint16_t>(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME, 0) + 1);
         if (shown >= 1000) shown = ConstDefine::MAX_STAGESHOWNUM;
-        eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME, shown);
         uint16_t next =
             static_cast<uint16_t>(eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM, 0) + 1);
         const StageDataConfig* stages = StageDataConfig::GetInstance("StageDataConfig");
         const size_t stageCount = stages ? stages->Rows().size() : 0;
-        const bool lastStage = next > stageCount;
-        if (lastStage) next = 1;
-        eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, next);
+        // The stages go on past the last shipped one, made on the device; the player is
+        // told once, on finishing the last shipped stage.
+        const bool lastStage = !daily && next == stageCount + 1;
+        if (!daily) {
+            eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_SHOWNAME, shown);
+            eng::PlayerPrefs::SetInt(ConstDefine::SAVENAME_STAGE_NUM, next);
+        }
         // The collected coins are the player's from here on, whatever becomes of the
         // screen (offline at an ad, the app killed): stored with the counters in one
         // flush. The multiplier and the box later add only what they give on top; the

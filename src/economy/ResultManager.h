@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 class AdManager;
 class ButtonManager;
@@ -56,6 +57,9 @@ public:
     std::vector<eng::Ref<eng::GameObject>> CompletedObjectArray;
     // Shown on the clear of the last stage, before the game starts again at stage 1.
     eng::Ref<eng::GameObject> AllStagesClearedObj;
+    // The daily's own clear moment: its number and the streak it makes.
+    eng::Ref<eng::GameObject> DailyClearedObj;
+    eng::Ref<eng::Text> _DailyClearedText;
     eng::Ref<eng::Animator> _ResultAnimator;
     eng::Ref<eng::GameObject> _ScratchButton;
     eng::Ref<TitleSceneFlowManager> _TitleSceneFlowManager;
@@ -161,6 +165,7 @@ private:
     // A results screen can come again in the same scene after a retry: every per-screen
     // flag starts afresh.
     void ClearScreenState();
+    void ShowDailyCleared(bool shown);
     // Leaves the loss panel once; false when it has been left already.
     bool LeaveLossPanel();
     static void Show(const eng::Ref<eng::GameObject>& object, bool show);

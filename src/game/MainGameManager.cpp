@@ -1,4 +1,5 @@
 #include "src/game/MainGameManager.h"
+#include "src/shell/DailyProgress.h"
 
 #include <string>
 #include <vector>
@@ -414,6 +415,8 @@ void MainGameManager::HideTutorial(int type) {
 int MainGameManager::CurrentStagePlayTutorial() {
     // A shared stage stands in place of stage 1, whose own tutorial would point elsewhere.
     if (SharedStage::Playing()) return 0;
+    // The first stages teach; the daily is no first stage, whatever the stored one is.
+    if (DailyProgress::Playing()) return 0;
     const int stage = eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM);
     return stage >= 1 && stage <= 4 ? stage : 0;
 }

@@ -16,6 +16,7 @@
 #include "src/game/MainGameManager.h"
 #include "src/media/AudioManager.h"
 #include "src/services/AdManager.h"
+#include "src/shell/DailyProgress.h"
 #include "src/shell/GameFlowManager.h"
 #include "src/shell/GlobalFunctionManager.h"
 #include "src/shell/Window/WindowSystem.h"
@@ -39,7 +40,8 @@ int StageHintManager::PlayedStage() const {
 
 const StageSolution::Drawing* StageHintManager::Solution() {
     const int stage = PlayedStage();
-    if (stage <= 0) return nullptr;
+    // The daily plays under stage number 0 with the solution it was made with.
+    if (stage < 0 || (stage == 0 && !DailyProgress::Playing())) return nullptr;
     if (solutionStage_ != stage) {
         solutionStage_ = stage;
         solution_ = StageSolution::Load(stage);
@@ -48,7 +50,7 @@ const StageSolution::Drawing* StageHintManager::Solution() {
 }
 
 bool StageHintManager::IsFreeHint() const {
-    return eng::PlayerPrefs::GetInt(HintUsedStageKey, 0) != PlayedStage();
+    return eng::PlayerPrefs::GetInt(HintUsedStageKey, -1) != PlayedStage();
 }
 
 DrawArea* StageHintManager::AreaOf(const HintLine& line) const {

@@ -75,7 +75,7 @@ private:
     eng::Routine DrawHintRoutine(eng::Ref<DrawArea> area, StageSimulator::Line line);
 
     std::optional<StageSolution::Drawing> solution_;
-    int solutionStage_ = 0;
+    int solutionStage_ = -1;
     std::optional<HintLine> ringed_;
     eng::Ref<eng::GameObject> marks_;
     float pulse_ = 0.0f;

@@ -19,8 +19,7 @@ void StagePackBanner::StageStarted() {
     if (_BannerObj) _BannerObj->SetActive(false);
     ShowPlate();
     const StageManager* board = _StageManager.Get();
-    const StagePackData* packs = board ? StagePackData::Shipped() : nullptr;
-    const StagePackData::Param* pack = packs ? packs->Find(board->PlayStageNumber) : nullptr;
+    const StagePackData::Param* pack = board ? StagePackData::Of(board->PlayStageNumber) : nullptr;
     if (!pack || pack->FirstStage != board->PlayStageNumber) return;
     if (_TitleText) _TitleText->SetText(pack->Title);
     if (_SubtitleText) _SubtitleText->SetText(pack->Subtitle);

@@ -1,4 +1,5 @@
 #include "src/shell/TitleManager.h"
+#include "src/shell/DailyProgress.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -74,6 +75,29 @@ void TitleManager::Start() {
     if (GlobalFunctionManager* global = GlobalFunctionManager::Instance())
         StartRoutine(global->StartAdShowRoutine());
     TitleAnimationPlay(eTitleAnimTypeName(eTitleAnimType::FadeIn));
+    ShowDaily();
+    // The title came back for the daily's board: the daily starts at once.
+    if (DailyProgress::Playing()) OnPushGameStartButton();
+}
+
+void TitleManager::ShowDaily() {
+    const bool ready = DailyProgress::Ready();
+    if (_DailyButtonObj) _DailyButtonObj->SetActive(ready);
+    if (_DailyStreakText) _DailyStreakText->gameObject()->SetActive(ready);
+    if (!ready) return;
+    const std::string number = "DAILY #" + std::to_string(DailyProgress::PuzzleNumber());
+    if (_DailyText) _DailyText->SetText(DailyProgress::ClearedToday() ? number + " DONE" : number);
+    if (_DailyStreakText)
+        _DailyStreakText->SetText("STREAK " + std::to_string(DailyProgress::Streak()) + "   BEST " +
+                                  std::to_string(DailyProgress::BestStreak()));
+}
+
+void TitleManager::OnPushDailyButton() {
+    if (_GameStartFlag || !DailyProgress::Ready()) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetSe(AudioManager::SEList::puyon1);
+    LockButtons();
+    DailyProgress::SetPlaying(true);
+    eng::Engine::Current().LoadScene("TitleScene");
 }
 
 void TitleManager::Update() {

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Core.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 class ButtonManager;
 class CommonDispUIManager;
@@ -34,6 +35,10 @@ public:
     eng::Ref<eng::Animator> _TitleAnim;
     // The skin shop button's picture: the skin in use.
     eng::Ref<eng::Image> _SkinButtonImage;
+    // The daily puzzle's button, its caption and the streak line under it.
+    eng::Ref<eng::GameObject> _DailyButtonObj;
+    eng::Ref<eng::Text> _DailyText;
+    eng::Ref<eng::Text> _DailyStreakText;
 
     CounterAnimController* getCounterAnimController_() const { return _CounterAnimController.Get(); }
     bool GameStartFlag() const { return _GameStartFlag; }
@@ -51,6 +56,11 @@ public:
     void OnPushGameStartButton();
     void OnPushOptionButton();
     void OnPushSkinButton();
+    // Plays today's daily: the title comes back with the daily's board and starts it.
+    void OnPushDailyButton();
+    // The daily button's number and the streak line, or no button when today's puzzle
+    // could not be made.
+    void ShowDaily();
     eng::Routine MainGameStart();
     // The back key asks whether to quit, one question at a time.
     void AndroidBackButtonCheck();

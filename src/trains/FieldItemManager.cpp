@@ -1,4 +1,5 @@
 #include "src/trains/FieldItemManager.h"
+#include "src/shell/DailyProgress.h"
 
 #include <memory>
 #include <string>
@@ -78,7 +79,8 @@ void FieldItemManager::CollectItems() {
 }
 
 void FieldItemManager::ScratchActiveSetting() {
-    const int stage = eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM);
+    const int stage = DailyProgress::Playing() ? DailyProgress::StageNumber
+                                               : eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_STAGE_NUM);
     const int countdown = eng::PlayerPrefs::GetInt(ConstDefine::SAVENAME_SHOWSCRATCHCNT);
     if (stage >= 2 && stage <= 4) {
         SetAllActive(_ScratchTransList, true);

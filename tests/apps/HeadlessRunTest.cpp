@@ -70,12 +70,12 @@ std::string StoredValue(const std::string& dataDir, const std::string& key) {
     return dump.substr(begin, dump.find('\n', begin) - begin);
 }
 
-TEST(HeadlessRunTest, StageStartsTheGameOnTheClampedStage) {
+TEST(HeadlessRunTest, StageStartsTheGameOnTheClampedStageOrAMadeOne) {
     eng::AssetPaths::SetAssetRoot(std::filesystem::path(RAILSKETCH_SOURCE_ROOT) / "assets");
     const int count = DebugActions::StageCount();
     ASSERT_GE(count, 2);
     const std::pair<std::string, int> cases[] = {{"0", 1}, {"1", 1}, {"2", 2}, {std::to_string(count), count},
-                                                 {std::to_string(count + 1), count}, {"-3", 1}};
+                                                 {std::to_string(count + 1), count + 1}, {"-3", 1}};
     for (const auto& [asked, expected] : cases) {
         test::TempDir dir;
         std::string out;

@@ -185,8 +185,9 @@ TEST_F(ResultTest, AClearAdvancesTheStageCountersWithTheirLimits) {
     };
     const int stages = static_cast<int>(StageDataConfig::GetInstance("StageDataConfig")->Rows().size());
     ASSERT_GT(stages, 2);
-    for (const Case& c : {Case{4, 4, 5, 5}, Case{998, 2, 999, 3}, Case{999, stages, 999, 1},
-                          Case{1500, stages - 1, 999, stages}}) {
+    // Past the last shipped stage the number keeps counting: those stages are made.
+    for (const Case& c : {Case{4, 4, 5, 5}, Case{998, 2, 999, 3}, Case{999, stages, 999, stages + 1},
+                          Case{130, stages + 9, 131, stages + 10}, Case{1500, stages - 1, 999, stages}}) {
         eng::PlayerPrefs::SetInt("STAGE_SHOWNAME", c.shownBefore);
         eng::PlayerPrefs::SetInt("STAGE_NUM", c.stageBefore);
         Start(Outcome::eWIN, 3);

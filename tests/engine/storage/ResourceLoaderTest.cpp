@@ -100,6 +100,21 @@ TEST_F(ResourceTest, FindsFilesWithOrWithoutTheirExtension) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
+// Made stages are served from memory before any file, and a refused path stays refused.
+TEST_F(ResourceTest, OverlaysStandInForFilesUntilCleared) {
+    Asset("StageJson/Stage01.json", "{\"MapData\": [1]}");
+    ASSERT_TRUE(ResourceLoader::SetOverlay("StageJson/Stage01", "{\"MapData\": [7]}"));
+    ASSERT_TRUE(ResourceLoader::SetOverlay("StageJson/Stage121", "{\"MapData\": [9]}"));
+    EXPECT_EQ((*ResourceLoader::LoadJson("StageJson/Stage01"))["MapData"], nlohmann::json::array({7}));
+    EXPECT_EQ(ResourceLoader::LoadText("StageJson/Stage121"), "{\"MapData\": [9]}");
+    EXPECT_TRUE(ResourceLoader::Exists("StageJson/Stage121"));
+    EXPECT_FALSE(ResourceLoader::SetOverlay("../outside/secret", "{}"));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    ResourceLoader::ClearOverlays();
+    EXPECT_EQ((*ResourceLoader::LoadJson("StageJson/Stage01"))["MapData"], nlohmann::json::array({1}));
+    EXPECT_FALSE(ResourceLoader::Exists("StageJson/Stage121"));
+}
+
 TEST_F(ResourceTest, MalformedJsonNamesFileLineAndColumn) {
     Asset("Tables/Broken.json", "{\n  \"a\": 1,\n  \"b\": }\n");
     Asset("Tables/Cut.json", "{\"a\": [1, 2");
