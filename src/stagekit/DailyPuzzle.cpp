@@ -69,6 +69,9 @@ std::optional<StageGenerator::Draft> Make(const std::filesystem::path& assets, c
         return std::nullopt;
     }
     if (error) error->clear();
+    // The tiles take turns at the four colours, day by day and stage by stage.
+    const char* const colours[4] = {"緑", "オレンジ", "白", "ピンク"};
+    drafts.front().tableRow["Stage_Color"] = colours[seed % 4];
     return std::move(drafts.front());
 }
 
