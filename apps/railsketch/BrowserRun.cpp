@@ -231,6 +231,10 @@ EMSCRIPTEN_KEEPALIVE const char* railsketch_status() {
     using namespace railsketch;
     static std::string text;
     if (!session || !session->run) return "scene=NONE";
+    const eng::Vector4 safe = eng::Screen::SafeArea();
+    char safeText[64];
+    std::snprintf(safeText, sizeof safeText, " safe=%.0f,%.0f,%.0f,%.0f", static_cast<double>(safe.x),
+                  static_cast<double>(safe.y), static_cast<double>(safe.z), static_cast<double>(safe.w));
     char extra[256];
     std::snprintf(extra, sizeof extra,
                   " stage=%d screen=%dx%d first_title_ms=%.1f step_median_ms=%.3f frame_median_ms=%.3f audio=%d",
@@ -239,7 +243,7 @@ EMSCRIPTEN_KEEPALIVE const char* railsketch_status() {
                   session->stepTimes.MedianSeconds() * 1000.0, session->run->stats().MedianSeconds() * 1000.0,
                   AudioState());
     const SaveNotice* notice = SaveNotice::Instance();
-    text = HeadlessRunSummary() + extra + " notice=" + (notice && notice->Shown() ? "1" : "0") +
+    text = HeadlessRunSummary() + extra + safeText + " notice=" + (notice && notice->Shown() ? "1" : "0") +
            " sync=" + eng::BrowserStorage::Describe();
     return text.c_str();
 }

@@ -203,6 +203,16 @@ try {
   }
   await waitFrames(10);
 
+  // A notch and a home bar (the page's env(safe-area-inset-*), made up here on the probe
+  // the game reads): the game's safe area leaves them out, at the pixel ratio.
+  {
+    await read("document.getElementById('safe-area').style.padding = '40px 0px 30px 0px'");
+    const inset = await waitStatus('the made-up insets', (s) => s.safe === '0,60,720,1340', 5000);
+    check(inset.safe === '0,60,720,1340', `the safe area leaves out the insets (safe=${inset.safe})`);
+    await read("document.getElementById('safe-area').style.padding = ''");
+    await waitStatus('the whole screen safe again', (s) => s.safe === '0,0,720,1480', 5000);
+  }
+
   const start = await point('railsketch_element_point', 'StartButton');
   await touch('touchStart', start);
   await touch('touchEnd', start);
@@ -299,6 +309,10 @@ try {
     const shown = await phone.waitStatus('the title over a phone network',
       (s) => s.scene === 'TITLE' && Number(s.first_title_ms) > 0, 180000);
     console.log(`FIGURES throttled_bytes=${bytes} throttled_first_title_ms=${shown.first_title_ms}`);
+    // Where the time went: when each download ended, after navigation.
+    const ends = await phone.read("performance.getEntriesByType('resource').filter((e) => /railsketch\\.(js|wasm|data)$/" +
+      ".test(e.name)).map((e) => e.name.split('/').pop() + '=' + Math.round(e.responseEnd)).join(' ')");
+    console.log(`FIGURES throttled_download_end_ms ${ends}`);
     await phone.waitFrames(70);
     await phone.shoot('title-390x844');
     await phone.page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
