@@ -275,8 +275,10 @@ eng::GameObject* StageBackgroundBuilder::BuildGoalMarker() {
     // A square frame in the marker's x-y plane; the board lays it flat over the goal and
     // colours the frame in its train's colour. A dark band under it keeps every colour
     // apart from every tile.
-    static const auto side = eng::MeshBuilder::Box(eng::Vector3(7.4f, 0.9f, 0.3f));
-    static const auto band = eng::MeshBuilder::Box(eng::Vector3(8.8f, 2.3f, 0.2f));
+    // It stays well inside its tile, so that an anchor on the tile's edge stays in view
+    // even as the frame pulses (8 % at most).
+    static const auto side = eng::MeshBuilder::Box(eng::Vector3(4.8f, 0.4f, 0.3f));
+    static const auto band = eng::MeshBuilder::Box(eng::Vector3(6.1f, 1.7f, 0.2f));
     static const auto material =
         eng::Material::Create("GoalMarker", eng::Vector4(1.0f, 0.95f, 0.55f, 1), true);
     static const auto bandMaterial =
@@ -285,7 +287,7 @@ eng::GameObject* StageBackgroundBuilder::BuildGoalMarker() {
     eng::GameObject* outline = eng::GameObject::Create("Outline", root->transform());
     outline->transform()->SetLocalPosition(eng::Vector3(0, 0, 0.2f));
     eng::GameObject* frame = eng::GameObject::Create("Marker", root->transform());
-    const eng::Vector3 offsets[] = {{0, 3.35f, 0}, {0, -3.35f, 0}, {3.35f, 0, 0}, {-3.35f, 0, 0}};
+    const eng::Vector3 offsets[] = {{0, 2.2f, 0}, {0, -2.2f, 0}, {2.2f, 0, 0}, {-2.2f, 0, 0}};
     for (int i = 0; i < 4; ++i) {
         eng::GameObject* under = MeshChild("Band", outline->transform(), offsets[i], band, bandMaterial);
         eng::GameObject* bar = MeshChild("Side", frame->transform(), offsets[i], side, material);

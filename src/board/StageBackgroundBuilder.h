@@ -22,8 +22,8 @@ public:
     // Low over the goal, so that seen from above the frame stays on its own tile.
     static constexpr float GoalUIHeight = 1.5f;
     // The goal's number: its height in world units and the radius of its badge.
-    static constexpr float GoalNumberHeight = 4.0f;
-    static constexpr float GoalBadgeRadius = 2.9f;
+    static constexpr float GoalNumberHeight = 2.3f;
+    static constexpr float GoalBadgeRadius = 2.3f;
 
     struct Item {
         std::string name;  // goal name, or scenery kind

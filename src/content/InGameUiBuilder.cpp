@@ -193,10 +193,12 @@ void BuildDedicatedHint(eng::Transform* root) {
     AnimatorOn(finger, "TutorialFinger");
 }
 
-// The "draw" banner both hints show, under the stage number where the boards leave room.
+// The "draw" banner both hints show, over the stage number while it shows (the builder
+// moves it above the plate): below it, it would lie over the top row of a board that
+// fills the screen.
 void BuildDrawImage(eng::Transform* root) {
     eng::GameObject* area = eng::UiBuilder::CreateElement("DrawImageArea", root, Vector2(0, 0));
-    Place(area, {0.5f, 1}, {0.5f, 0.5f}, {0, -262});
+    Place(area, {0.5f, 1}, {0.5f, 0.5f}, {0, -184});
     eng::GameObject* prefab =
         eng::UiBuilder::CreateElement("DrawImagePrefab", area->transform(), Vector2(0, 0));
     prefab->transform()->SetLocalPosition(eng::Vector3(0, 100, 0));
@@ -334,6 +336,8 @@ InGameUiBuilder::Objects InGameUiBuilder::Build(const MainGameBuilder::Objects& 
     DispNumberImage* stage =
         BuildStageNumber(root, {Vector2(300, 96), 32, 40, Vector2(150, 80), 20, Vector2(44, 66), 22});
     out.packBanner = BuildPackBanner(root, game, game.game.Get(), stage->gameObject());
+    if (eng::Transform* draw = out.tutorial->transform()->FindDeep("DrawImageArea"))
+        draw->SetParent(root, false);
 
     eng::GameObject* resetHolder = eng::UiBuilder::CreateElement("ResetButton", root, Vector2(120, 120));
     Place(resetHolder, {0, 1}, {0.5f, 0.5f}, {28 + 60, -28 - 60});

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
@@ -15,10 +17,14 @@
 #include "src/board/StageManager.h"
 #include "src/common/ConstDefine.h"
 #include "src/content/GameContent.h"
+#include "src/drawing/DrawArea.h"
 #include "src/game/MainGameManager.h"
 #include "src/presentation/CameraControl.h"
+#include "src/presentation/TrainStartArrowData.h"
 #include "src/shell/GameContentsAnimManager.h"
 #include "src/shell/GlobalFunctionManager.h"
+#include "src/trains/RunTrainData.h"
+#include "src/trains/TrainManager.h"
 
 namespace {
 
@@ -103,7 +109,118 @@ std::vector<std::string> CheckView(const char* view, const eng::Camera& camera, 
     return problems;
 }
 
+// The screen rectangle around a world box: its eight corners as the camera sees them.
+Quad ScreenBox(const eng::Camera& camera, const eng::Bounds& box) {
+    eng::Vector2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const eng::Vector3 corner(i & 1 ? box.max().x : box.min().x, i & 2 ? box.max().y : box.min().y,
+                                  i & 4 ? box.max().z : box.min().z);
+        const eng::Vector3 s = camera.WorldToScreenPoint(corner);
+        lo = glm::min(lo, eng::Vector2(s.x, s.y));
+        hi = glm::max(hi, eng::Vector2(s.x, s.y));
+    }
+    return Quad{lo, eng::Vector2(hi.x, lo.y), hi, eng::Vector2(lo.x, hi.y)};
+}
+
+// The box around every renderer shown under `root`; none when nothing shows.
+std::optional<eng::Bounds> ShownBox(const eng::Transform* root) {
+    if (!root || !root->gameObject()->activeInHierarchy()) return std::nullopt;
+    std::optional<eng::Bounds> box;
+    for (const eng::Renderer* r : root->gameObject()->GetComponentsInChildren<eng::Renderer>()) {
+        if (!r->enabled()) continue;
+        const eng::Bounds b = r->bounds();
+        if (b.extents == eng::Vector3(0)) continue;
+        if (box) {
+            box->Encapsulate(b);
+        } else {
+            box = b;
+        }
+    }
+    return box;
+}
+
+std::vector<DrawArea*> DrawAreasOf(const StageManager& board) {
+    std::vector<DrawArea*> areas;
+    for (const auto& row : board.m_cPanels) {
+        for (const auto& cell : row) {
+            auto* area = dynamic_cast<DrawArea*>(cell.Get());
+            if (area && std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+        }
+    }
+    return areas;
+}
+
 }  // namespace
+
+std::vector<std::string> BoardFraming::CheckCovers(const char* view, const eng::Camera& camera,
+                                                   MainGameManager& game) {
+    std::vector<std::string> problems;
+    StageManager* board = game.m_cStageManager.Get();
+    if (!board) return problems;
+    // What the player draws on: the draw-area cells and every anchor the game keeps.
+    std::vector<std::pair<std::string, Quad>> drawn;
+    const int w = board->MapWidth();
+    const int h = board->MapHeight();
+    const float half = StageManager::_MAP_PANEL_SIZE * 0.5f;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            const PanelData* tile = board->GetData(c, r);
+            if (!dynamic_cast<const DrawArea*>(tile)) continue;
+            eng::Vector3 cell = StageManager::PanelLocalPosition(c, r, w, h);
+            if (tile->transform()->parent()) cell = tile->transform()->parent()->TransformPoint(cell);
+            drawn.emplace_back("draw-area tile (" + std::to_string(c) + ", " + std::to_string(r) + ")",
+                               ScreenBox(camera, eng::Bounds(cell, eng::Vector3(2 * half, 0, 2 * half))));
+        }
+    }
+    for (DrawArea* area : DrawAreasOf(*board)) {
+        for (const auto& anchor : area->m_cAnchorsData) {
+            if (!anchor || !anchor->gameObject()->activeInHierarchy()) continue;
+            const std::optional<eng::Bounds> mark = ShownBox(anchor->_cAnchor.Get());
+            if (!mark) continue;
+            drawn.emplace_back("anchor " + anchor->Name() + " of the draw area at (" +
+                                   std::to_string(area->PanelPos.x) + ", " +
+                                   std::to_string(area->PanelPos.y) + ")",
+                               ScreenBox(camera, *mark));
+        }
+    }
+    // What lies over the board while the player draws.
+    std::vector<std::pair<std::string, Quad>> over;
+    for (const auto& goal : board->_GoalObjArray) {
+        if (!goal) continue;
+        std::optional<eng::Bounds> frame = ShownBox(goal->transform()->Find("GoalUIRoot"));
+        if (const std::optional<eng::Bounds> number = ShownBox(goal->transform()->Find("Number"))) {
+            if (frame) frame->Encapsulate(*number);
+        }
+        if (frame) over.emplace_back("the goal frame " + goal->name(), ScreenBox(camera, *frame));
+    }
+    if (TrainManager* trains = game._TrainManager.Get()) {
+        const auto& sets = trains->_proRunTrainArray();
+        for (size_t i = 0; i < sets.size(); ++i) {
+            const TrainStartArrowData* arrow = sets[i] ? sets[i]->_StartArrowCon.Get() : nullptr;
+            const std::optional<eng::Bounds> box = arrow ? ShownBox(arrow->transform()) : std::nullopt;
+            if (box)
+                over.emplace_back("the start arrow of train " + std::to_string(i + 1),
+                                  ScreenBox(camera, *box));
+        }
+    }
+    if (eng::GameObject* draw = eng::GameObject::Find("DrawImage")) {
+        // The banner grows in with a hint; it counts at its full size.
+        if (eng::Transform* banner = draw->transform()->Find("Banner")) {
+            const eng::Vector3 scale = banner->localScale();
+            banner->SetLocalScale(eng::Vector3(1));
+            if (auto* rect = banner->gameObject()->GetComponent<eng::RectTransform>())
+                over.emplace_back("the banner", ScreenQuad(*rect));
+            banner->SetLocalScale(scale);
+        }
+    }
+    for (const auto& [piece, quad] : over) {
+        for (const auto& [target, area] : drawn) {
+            if (Overlap(quad, area))
+                problems.push_back(std::string(view) + ": " + piece + " covers " + target);
+        }
+    }
+    return problems;
+}
 
 const std::vector<std::string>& BoardFraming::ControlNames() {
     static const std::vector<std::string> names{
@@ -111,7 +228,8 @@ const std::vector<std::string>& BoardFraming::ControlNames() {
     return names;
 }
 
-std::vector<std::string> BoardFraming::CheckStage(int stage, int width, int height) {
+std::vector<std::string> BoardFraming::CheckStage(int stage, int width, int height,
+                                                  const std::function<void(MainGameManager&)>& tamper) {
     std::vector<std::string> problems;
     eng::KeyValueStore store;
     eng::PlayerPrefs::SetStore(&store);
@@ -153,6 +271,12 @@ std::vector<std::string> BoardFraming::CheckStage(int stage, int width, int heig
                 }
                 const auto found = CheckView(label, *camera, *board);
                 problems.insert(problems.end(), found.begin(), found.end());
+                // The player draws in the top view.
+                if (view == View::Top) {
+                    if (tamper) tamper(*game);
+                    const auto covers = CheckCovers(label, *camera, *game);
+                    problems.insert(problems.end(), covers.begin(), covers.end());
+                }
             }
         }
         engine.Quit();

@@ -92,12 +92,14 @@ eng::GameObject* RunTrainTemplates::BuildRunTrain() {
     set->_TrainTemplate = TrainCarPrefab();
     set->_GoalEffect = Child("GoalEffect", leadNode, Vector3(0, 3.5f, 0))->transform();
 
-    // The start arrow lies flat ahead of the lead car, pointing the way it will leave.
-    eng::GameObject* arrowObject = Child("StartArrow", leadNode, Vector3(0, 0.25f, 6.5f));
+    // The start arrow lies flat beside the lead car, pointing the way it will leave. It
+    // keeps to the start tile: ahead of the car it would lie over the next tile, often a
+    // draw area and its anchor, and over the car it would hide the train's number.
+    eng::GameObject* arrowObject = Child("StartArrow", leadNode, Vector3(2.5f, 0.3f, 0.4f));
     auto* arrow = arrowObject->AddComponent<TrainStartArrowData>();
     eng::GameObject* spriteObject = Child("ArrowSprite", arrowObject->transform());
     spriteObject->transform()->SetLocalEulerAngles(Vector3(90, 0, 0));
-    spriteObject->transform()->SetLocalScale(Vector3(4.2f, 4.2f, 4.2f));
+    spriteObject->transform()->SetLocalScale(Vector3(1.6f, 2.6f, 1.6f));
     arrow->_SprStartArrow =
         spriteObject->AddComponent<eng::SpriteRenderer>(eng::SpriteLibrary::Load("Image/Icons/arrow"));
     arrow->_MyAnim = arrowObject->AddComponent<eng::Animator>();
