@@ -1,7 +1,10 @@
 #include "src/board/StageBackgroundBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -172,13 +175,39 @@ void AddScenery(eng::GameObject* object, const std::string& kind) {
     }
 }
 
-// The train number on a goal ("goal_002" carries 2): a large white digit on a dark badge
-// in the middle of the goal tile, inside the frame, so it reads on every tile colour.
+// The digit's light core alone: the dark badge stands in for the sprite's own outline,
+// which at the size of a goal number would be as wide as the strokes and blur them.
+std::shared_ptr<eng::Sprite> DigitCore(char digit) {
+    static std::array<std::shared_ptr<eng::Sprite>, 10> cores;
+    std::shared_ptr<eng::Sprite>& core = cores[static_cast<size_t>(digit - '0')];
+    if (core) return core;
+    const std::shared_ptr<eng::Sprite> sprite =
+        eng::SpriteLibrary::Load(std::string("Image/Digits/") + digit);
+    if (!sprite || !sprite->texture) return nullptr;
+    const eng::Texture& source = *sprite->texture;
+    auto texture =
+        std::make_shared<eng::Texture>(source.width(), source.height(), "GoalDigit" + std::string(1, digit));
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const eng::Vector4 p = source.GetPixel(x, y);
+            const float light = (p.r + p.g + p.b) / 3.0f;
+            texture->SetPixel(x, y,
+                              eng::Vector4(1, 1, 1, p.a * std::clamp((light - 0.4f) / 0.4f, 0.0f, 1.0f)));
+        }
+    }
+    texture->MarkChanged();
+    core = std::make_shared<eng::Sprite>(*sprite);
+    core->texture = std::move(texture);
+    return core;
+}
+
+// The train number on a goal ("goal_002" carries 2): a white digit on a dark badge in
+// the middle of the goal tile, inside the frame, so it reads on every tile colour.
 void AddGoalNumber(eng::GameObject* goal) {
     const std::string& name = goal->name();
     const char digit = name.empty() ? '0' : name.back();
     if (digit < '1' || digit > '9') return;
-    std::shared_ptr<eng::Sprite> sprite = eng::SpriteLibrary::Load(std::string("Image/Digits/") + digit);
+    std::shared_ptr<eng::Sprite> sprite = DigitCore(digit);
     if (!sprite) return;
     static const auto badge = eng::MeshBuilder::Cylinder(StageBackgroundBuilder::GoalBadgeRadius, 0.1f, 24);
     static const auto badgeMaterial =
