@@ -50,9 +50,9 @@ TEST_F(PackBannerTest, APacksFirstStageShowsItsBannerWhileDrawing) {
     EXPECT_FALSE(OnScreen(banner->_PlateObj.Get()));
 }
 
-// On the first stage the finger tutorial's caption comes up under the stage plate: the
-// banner in the plate's place leaves it room.
-TEST_F(PackBannerTest, TheFirstStagesBannerLeavesTheTutorialCaptionClear) {
+// On the first stage the finger tutorial's caption comes up where the stage plate and
+// so the banner are: it shows in front of the banner, not hidden behind it.
+TEST_F(PackBannerTest, TheFirstStagesTutorialCaptionShowsInFrontOfTheBanner) {
     Boot(1);
     PressStart();
     Step(120);
@@ -62,17 +62,13 @@ TEST_F(PackBannerTest, TheFirstStagesBannerLeavesTheTutorialCaptionClear) {
     const eng::Transform* caption = draw->transform()->Find("Banner");
     ASSERT_NE(caption, nullptr);
     ASSERT_TRUE(caption->gameObject()->activeInHierarchy());
-    auto screenY = [](const eng::GameObject& object, bool top) {
-        const auto* rect = object.GetComponent<eng::RectTransform>();
-        eng::Camera* camera = eng::RectTransformUtility::EventCameraFor(*rect);
-        float y = top ? -1e9f : 1e9f;
-        for (const eng::Vector3& corner : rect->GetWorldCorners()) {
-            const float at = eng::RectTransformUtility::WorldToScreenPoint(camera, corner).y;
-            y = top ? std::max(y, at) : std::min(y, at);
-        }
-        return y;
-    };
-    EXPECT_GT(screenY(*Banner()->_BannerObj, false), screenY(*caption->gameObject(), true));
+    // Both hang from the screen's root; a later sibling draws over an earlier one.
+    const eng::Transform* bannerRoot = Banner()->_BannerObj->transform();
+    const eng::Transform* captionRoot = caption;
+    while (captionRoot->parent() && captionRoot->parent() != bannerRoot->parent())
+        captionRoot = captionRoot->parent();
+    ASSERT_EQ(captionRoot->parent(), bannerRoot->parent());
+    EXPECT_GT(captionRoot->GetSiblingIndex(), bannerRoot->GetSiblingIndex());
 }
 
 class NoBannerTest : public PackBannerTest, public ::testing::WithParamInterface<int> {};
