@@ -104,12 +104,15 @@ eng::MeshRenderer* TileLooks::Apply(eng::GameObject& root, eng::GameObject& surf
         deco->transform()->SetLocalScale(eng::Vector3(1.0f, 0.55f, 1.0f));
     }
     if (drawArea_) {
-        static const std::shared_ptr<eng::Mesh> mark = eng::MeshBuilder::Cylinder(0.9f, 0.25f, 12);
+        // A square post on its corner, the anchor's diamond seen from above.
+        static const std::shared_ptr<eng::Mesh> mark = eng::MeshBuilder::Box(eng::Vector3(1.2f, 0.25f, 1.2f));
         // The pad reaches out under each anchor, so a bright mark always sits on dark.
         static const std::shared_ptr<eng::Mesh> socket = eng::MeshBuilder::Cylinder(2.0f, 0.06f, 16);
         for (eng::Transform* anchor : anchorsNode.children()) {
             MeshChild("Socket", anchor, eng::Vector3(0, 0.03f, 0), socket, PlateMaterial());
-            MeshChild("Mark", anchor, eng::Vector3(0, 0.15f, 0), mark, MarkMaterial());
+            MeshChild("Mark", anchor, eng::Vector3(0, 0.15f, 0), mark, MarkMaterial())
+                ->transform()
+                ->SetLocalEulerAngles(eng::Vector3(0, 45, 0));
         }
     }
     return renderer;
@@ -128,7 +131,7 @@ std::shared_ptr<eng::Material> TileLooks::PlateMaterial() {
 
 std::shared_ptr<eng::Material> TileLooks::MarkMaterial() {
     static const std::shared_ptr<eng::Material> material =
-        eng::Material::Create("AnchorMark", eng::Vector4(1.0f, 0.78f, 0.2f, 1.0f));
+        eng::Material::Create("AnchorMark", eng::Vector4(0.80f, 0.97f, 1.0f, 1.0f));
     return material;
 }
 

@@ -68,7 +68,7 @@ void AnchorData::ShowTaken(bool taken) {
     shownTaken_ = taken;
     if (eng::Transform* point = _cAnchor.Get()) {
         if (auto* sprite = point->gameObject()->GetComponent<eng::SpriteRenderer>())
-            sprite->color = taken ? eng::Vector4(0.62f, 0.64f, 0.70f, 1.0f) : eng::Vector4(1.0f, 0.72f, 0.18f, 1.0f);
+            sprite->color = taken ? TakenColor : FreeColor;
     }
     if (eng::Transform* mark = transform()->Find("Mark")) mark->gameObject()->SetActive(!taken);
 }

@@ -22,6 +22,10 @@ public:
 
     static constexpr const char* ConneCollisionTag = "ConneCollision";
     static constexpr float AnchorRangeCorre = 0.8f;
+    // Cyan, far from the gold of the coins on the track, and from the pad's navy.
+    static inline const eng::Vector4 FreeColor{0.22f, 0.86f, 1.0f, 1.0f};
+    static inline const eng::Vector4 TakenColor{0.62f, 0.64f, 0.70f, 1.0f};
+    static inline const eng::Vector4 RangeColor{0.62f, 0.94f, 1.0f, 1.0f};
 
     eng::Ref<eng::Animator> _myAnim;
     eng::Ref<eng::Animator> _ArrowAnim;

@@ -26,7 +26,7 @@ constexpr float kArrowInset = 2.4f;
 constexpr float kSensorRadius = 1.0f;
 constexpr float kHitMargin = 2.0f;
 
-enum class Shape { Disc, Ring, Arrow };
+enum class Shape { Disc, Diamond, Arrow };
 
 // Small white sprites drawn here, tinted by their renderers.
 std::shared_ptr<eng::Sprite> MakeSprite(Shape shape, float worldWidth) {
@@ -36,16 +36,20 @@ std::shared_ptr<eng::Sprite> MakeSprite(Shape shape, float worldWidth) {
         for (int x = 0; x < kSpritePixels; ++x) {
             const float dx = (x + 0.5f - half) / half;
             const float dy = (half - (y + 0.5f)) / half;  // up is +1
-            const float r = std::sqrt(dx * dx + dy * dy);
             float alpha = 0.0f;
             switch (shape) {
-                case Shape::Disc:
+                case Shape::Disc: {
                     // Only the rim: a filled disc would wash out the mark it surrounds.
+                    const float r = std::sqrt(dx * dx + dy * dy);
                     alpha = r <= 1.0f && r >= 0.86f ? 0.8f : 0.0f;
                     break;
-                case Shape::Ring:
-                    alpha = r <= 1.0f ? (r >= 0.7f ? 1.0f : 0.55f) : 0.0f;
+                }
+                case Shape::Diamond: {
+                    // A square on its corner, so that an anchor never reads as a coin.
+                    const float d = std::abs(dx) + std::abs(dy);
+                    alpha = d <= 1.0f ? (d >= 0.68f ? 1.0f : 0.5f) : 0.0f;
                     break;
+                }
                 case Shape::Arrow:
                     // A triangle pointing up (+y), which lies north before the node turns.
                     alpha = (dy >= -0.8f && dy <= 0.8f && std::abs(dx) <= (0.8f - dy) * 0.6f) ? 1.0f : 0.0f;
@@ -59,7 +63,7 @@ std::shared_ptr<eng::Sprite> MakeSprite(Shape shape, float worldWidth) {
 }
 
 struct Sprites {
-    std::shared_ptr<eng::Sprite> mark = MakeSprite(Shape::Ring, kMarkWidth);
+    std::shared_ptr<eng::Sprite> mark = MakeSprite(Shape::Diamond, kMarkWidth);
     std::shared_ptr<eng::Sprite> range = MakeSprite(Shape::Disc, kRangeWidth);
     std::shared_ptr<eng::Sprite> arrow = MakeSprite(Shape::Arrow, kArrowWidth);
 };
@@ -110,11 +114,11 @@ void BuildAnchor(eng::GameObject& anchorObject, const TileCatalogue::Anchor* ent
     if (entry) anchor->_OffSet = entry->offset;
 
     eng::GameObject* range = Node("Range", at, eng::Vector3(0, DrawArea::AnchorFixedPosy - 0.01f, 0));
-    FlatSprite(range, sprites.range, eng::Vector4(1.0f, 0.9f, 0.5f, 1.0f));
+    FlatSprite(range, sprites.range, AnchorData::RangeColor);
     anchor->_cAnchorRange = range->transform();
 
     eng::GameObject* point = Node("Point", at, eng::Vector3(0, DrawArea::AnchorFixedPosy, 0));
-    FlatSprite(point, sprites.mark, eng::Vector4(1.0f, 0.72f, 0.18f, 1.0f));
+    FlatSprite(point, sprites.mark, AnchorData::FreeColor);
     auto* pointAnim = point->AddComponent<eng::Animator>();
     pointAnim->LoadController("Anim/DrawAnchor");
     anchor->_cAnchor = point->transform();
