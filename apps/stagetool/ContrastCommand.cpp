@@ -43,6 +43,7 @@ std::string ReportLine(const std::string& stage, const BoardContrast::Report& re
     for (BoardContrast::Element element : report.missing) {
         failures += std::string(" no ") + BoardContrast::ElementName(element) + " to be seen;";
     }
+    for (const std::string& look : report.looks) failures += " " + look + ";";
     return line + (failures.empty() ? " ok" : " FAIL:" + failures);
 }
 

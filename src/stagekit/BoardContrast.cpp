@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "engine/core/Core.h"
@@ -22,12 +23,13 @@
 #include "src/game/MainGameManager.h"
 #include "src/media/ParticleManager.h"
 #include "src/presentation/CameraControl.h"
+#include "src/presentation/StageIdeaCard.h"
 #include "src/shell/GameContentsAnimManager.h"
 #include "src/shell/GlobalFunctionManager.h"
+#include "src/trains/FieldItemManager.h"
 #include "src/trains/RunTrainData.h"
 #include "src/trains/TrainClass.h"
 #include "src/trains/TrainManager.h"
-#include "src/presentation/StageIdeaCard.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ std::optional<BoardContrast::Figure> BoardContrast::Report::Lowest(Element eleme
 }
 
 bool BoardContrast::Report::Passes() const {
-    if (!error.empty() || !missing.empty()) return false;
+    if (!error.empty() || !missing.empty() || !looks.empty()) return false;
     return std::all_of(figures.begin(), figures.end(), [](const Figure& f) { return f.ratio >= kMinimumRatio; });
 }
 
@@ -203,14 +205,26 @@ std::vector<BoardContrast::Figure> BoardContrast::MeasurePieces(const eng::Textu
         if (static_cast<int>(pixels.size()) >= kMinimumPixels) {
             std::vector<float> inside;
             std::vector<float> outside;
+            std::array<std::vector<float>, 3> channels;
             double sx = 0;
             double sy = 0;
+            int x0 = w, y0 = h, x1 = -1, y1 = -1;
+            int u0 = w + h, v0 = w + h, u1 = -w - h, v1 = -w - h;  // x + y and x - y
             for (const size_t p : pixels) {
                 inside.push_back(PixelLuminance(a, p));
+                for (size_t c = 0; c < 3; ++c) channels[c].push_back(a[p * 4 + c] / 255.0f);
                 const int x = static_cast<int>(p % static_cast<size_t>(w));
                 const int y = static_cast<int>(p / static_cast<size_t>(w));
                 sx += x;
                 sy += y;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+                u0 = std::min(u0, x + y);
+                u1 = std::max(u1, x + y);
+                v0 = std::min(v0, x - y);
+                v1 = std::max(v1, x - y);
                 for (int dy = -ring; dy <= ring; ++dy) {
                     for (int dx = -ring; dx <= ring; ++dx) {
                         const int nx = x + dx;
@@ -232,12 +246,75 @@ std::vector<BoardContrast::Figure> BoardContrast::MeasurePieces(const eng::Textu
                 f.inside = Median(inside);
                 f.outside = Median(outside);
                 f.ratio = Ratio(f.inside, f.outside);
+                f.colour = eng::Vector3(Median(channels[0]), Median(channels[1]), Median(channels[2]));
+                const float count = static_cast<float>(pixels.size());
+                const float upright = count / static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+                // A turned box of u by v spans half that many pixels.
+                const float turned = 2.0f * count / static_cast<float>((u1 - u0 + 1) * (v1 - v0 + 1));
+                f.corners = turned - upright;
                 out.push_back(f);
             }
         }
         ++id;
     }
     return out;
+}
+
+eng::Vector3 BoardContrast::Lab(const eng::Vector3& srgb) {
+    const eng::Vector3 l(Linear(srgb.r), Linear(srgb.g), Linear(srgb.b));
+    // XYZ, each over the white point.
+    const eng::Vector3 xyz((0.4124f * l.r + 0.3576f * l.g + 0.1805f * l.b) / 0.95047f,
+                           0.2126f * l.r + 0.7152f * l.g + 0.0722f * l.b,
+                           (0.0193f * l.r + 0.1192f * l.g + 0.9505f * l.b) / 1.08883f);
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    const eng::Vector3 g(f(xyz.x), f(xyz.y), f(xyz.z));
+    return eng::Vector3(116.0f * g.y - 16.0f, 500.0f * (g.x - g.y), 200.0f * (g.y - g.z));
+}
+
+std::vector<std::string> BoardContrast::CompareAnchorsAndCoins(const std::vector<Figure>& anchors,
+                                                               const std::vector<Figure>& coins) {
+    std::vector<std::string> problems;
+    if (anchors.empty() || coins.empty()) return problems;
+    // Each kind by its median piece: one anchor half under a goal frame, or a coin turned
+    // edge-on as it spins, is not the look of its kind.
+    auto typical = [](const std::vector<Figure>& pieces) {
+        std::array<std::vector<float>, 4> values;
+        for (const Figure& f : pieces) {
+            for (int c = 0; c < 3; ++c) values[static_cast<size_t>(c)].push_back(f.colour[c]);
+            values[3].push_back(f.corners);
+        }
+        Figure f;
+        f.colour = eng::Vector3(Median(values[0]), Median(values[1]), Median(values[2]));
+        f.corners = Median(values[3]);
+        return f;
+    };
+    const Figure anchor = typical(anchors);
+    const Figure coin = typical(coins);
+    char line[160];
+    const eng::Vector3 a = Lab(anchor.colour);
+    const eng::Vector3 c = Lab(coin.colour);
+    constexpr float kGrey = 10.0f;  // chroma below which a hue means little
+    if (std::hypot(a.y, a.z) < kGrey || std::hypot(c.y, c.z) < kGrey) {
+        const float apart = glm::distance(a, c);
+        if (apart < kMinimumColourDifference) {
+            std::snprintf(line, sizeof line, "the coins have the anchors' colour (delta E %.1f)", apart);
+            problems.push_back(line);
+        }
+    } else {
+        float hue = std::abs(std::atan2(a.z, a.y) - std::atan2(c.z, c.y)) * 180.0f / 3.14159265f;
+        if (hue > 180.0f) hue = 360.0f - hue;
+        if (hue < kMinimumHueDifference) {
+            std::snprintf(line, sizeof line, "the coins have the anchors' colour (hue %.0f degrees apart)",
+                          hue);
+            problems.push_back(line);
+        }
+    }
+    if (std::abs(anchor.corners - coin.corners) < kMinimumCornersDifference) {
+        std::snprintf(line, sizeof line, "the coins have the anchors' shape (corners %.2f against %.2f)",
+                      coin.corners, anchor.corners);
+        problems.push_back(line);
+    }
+    return problems;
 }
 
 BoardContrast::Frame BoardContrast::DrawFrame(eng::Engine& engine, const std::vector<eng::Renderer*>& renderers,
@@ -308,7 +385,10 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
             // The pad reaches under the anchor; the mark itself is the anchor, its touch
             // range and arrow are hints around it.
             CollectRenderers(anchor->transform()->Find("Socket"), pad);
-            CollectRenderers(anchor->transform(), groups[1], {"Range", "Arrow", "Socket"});
+            // The range takes the anchor's name once the anchor has started.
+            const eng::Transform* range = anchor->_cAnchorRange.Get();
+            CollectRenderers(anchor->transform(), groups[1],
+                             {range ? range->gameObject()->name() : "Range", "Arrow", "Socket"});
         }
     }
     for (const auto& goal : board->_GoalObjArray) {
@@ -366,6 +446,25 @@ BoardContrast::Report BoardContrast::MeasureBoard(eng::Engine& engine, MainGameM
     for (eng::Renderer* r : anchors) r->SetEnabled(true);
     for (int e = static_cast<int>(Element::Anchor); e < static_cast<int>(Element::Line); ++e)
         measure(static_cast<Element>(e));
+
+    // The coins, only to hold their look against the anchors'.
+    std::vector<eng::Renderer*> coins;
+    if (eng::GameObject* layout = board->_FieldItemObj.Get()) {
+        if (const auto* items = layout->GetComponent<FieldItemManager>()) {
+            for (const auto& coin : items->_CoinTransList) CollectRenderers(coin.Get(), coins);
+        }
+    }
+    if (!coins.empty()) {
+        const Frame shown = DrawFrame(engine, coins, Look::AsIs);
+        const Frame hidden = DrawFrame(engine, coins, Look::Hidden);
+        const Frame keyed = DrawFrame(engine, coins, Look::Keyed);
+        if (shown && hidden && keyed) report.coins = MeasurePieces(*shown, *hidden, *keyed, Element::Anchor);
+    }
+    std::vector<Figure> anchorFigures;
+    for (const Figure& f : report.figures) {
+        if (f.element == Element::Anchor) anchorFigures.push_back(f);
+    }
+    report.looks = CompareAnchorsAndCoins(anchorFigures, report.coins);
 
     for (DrawArea* area : areas) DrawLines(*area);
     // The touch effects of the strokes would stand over the lines.

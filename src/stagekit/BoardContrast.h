@@ -39,13 +39,33 @@ public:
         eng::Vector2 centre;   // footprint centre, pixels from the top left
         float inside = 0.0f;   // relative luminance of the piece
         float outside = 0.0f;  // and of its surroundings
+        eng::Vector3 colour{0};  // the footprint's median sRGB, channel by channel
+        // How much more the piece fills its bounding box turned by 45 degrees than its
+        // upright one: a disc 0, a square on its corner 0.5, an upright square -0.5.
+        float corners = 0.0f;
     };
+
+    // Anchors and coins both lie on the board; a player must tell them apart by colour
+    // and by shape alike. Below these they count as the same.
+    static constexpr float kMinimumHueDifference = 40.0f;     // degrees of CIELAB hue
+    static constexpr float kMinimumColourDifference = 25.0f;  // CIE76 delta E, for greys
+    static constexpr float kMinimumCornersDifference = 0.25f;
+    // One line for each way in which the coins look like the anchors, each kind taken by
+    // its median colour and corners; empty when they differ in both (or either is missing).
+    // Colours differ by hue, as shading and blending change their lightness; where either
+    // is nearly grey, by CIE76 delta E.
+    static std::vector<std::string> CompareAnchorsAndCoins(const std::vector<Figure>& anchors,
+                                                           const std::vector<Figure>& coins);
+    // CIELAB of an sRGB colour (channels 0..1), under D65.
+    static eng::Vector3 Lab(const eng::Vector3& srgb);
 
     // The outcome for one board: every piece found, and the kinds that the board has but
     // whose pieces could not be seen at all (a failure too).
     struct Report {
         std::vector<Figure> figures;
         std::vector<Element> missing;
+        std::vector<Figure> coins;       // measured for their look only, not their contrast
+        std::vector<std::string> looks;  // CompareAnchorsAndCoins of the board
         std::string error;  // the board could not be measured
         std::shared_ptr<eng::Texture> picture;  // the board as measured, lines drawn
         std::optional<Figure> Lowest(Element element) const;

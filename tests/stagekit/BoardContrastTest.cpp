@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using Element = BoardContrast::Element;
@@ -83,6 +86,73 @@ TEST(BoardContrastTest, OnlyTheNearbyRingCounts) {
     eng::Texture speck = hidden;
     speck.SetPixel(5, 5, light);
     EXPECT_TRUE(BoardContrast::MeasurePieces(speck, hidden, hidden, Element::Pad).empty());
+}
+
+// A piece painted onto a dark pad: a disc, or a diamond (a square on its corner).
+enum class Outline { Disc, Diamond };
+void Paint(eng::Texture& t, int cx, int cy, int radius, Outline outline, const eng::Vector4& colour) {
+    for (int y = cy - radius; y <= cy + radius; ++y) {
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            const int dx = std::abs(x - cx);
+            const int dy = std::abs(y - cy);
+            const bool in =
+                outline == Outline::Disc ? dx * dx + dy * dy <= radius * radius : dx + dy <= radius;
+            if (in) t.SetPixel(x, y, colour);
+        }
+    }
+}
+
+std::vector<BoardContrast::Figure> Measure(Outline outline, const eng::Vector4& colour) {
+    const eng::Vector4 pad(0.16f, 0.20f, 0.27f, 1);
+    eng::Texture hidden = Filled(pad);
+    eng::Texture shown = hidden;
+    eng::Texture keyed = hidden;
+    Paint(shown, 30, 40, 14, outline, colour);
+    Paint(keyed, 30, 40, 14, outline, {1, 0, 1, 1});
+    return BoardContrast::MeasurePieces(shown, hidden, keyed, Element::Anchor);
+}
+
+// The anchors' old look, a gold disc like a coin, fails in colour and in shape; the
+// check passes only when both differ.
+TEST(BoardContrastTest, AnchorsMustDifferFromCoinsInColourAndShape) {
+    const eng::Vector4 gold(1.0f, 0.82f, 0.2f, 1);
+    const eng::Vector4 oldAnchorGold(1.0f, 0.72f, 0.18f, 1);
+    const eng::Vector4 cyan(0.22f, 0.86f, 1.0f, 1);
+    const auto coins = Measure(Outline::Disc, gold);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_NEAR(coins[0].corners, 0.0f, 0.1f);
+    EXPECT_NEAR(coins[0].colour.g, 0.82f, 0.01f);
+
+    struct Case {
+        const char* look;
+        Outline outline;
+        eng::Vector4 colour;
+        bool colourAlike;
+        bool shapeAlike;
+    };
+    const Case cases[] = {
+        {"old: gold disc", Outline::Disc, oldAnchorGold, true, true},
+        {"gold diamond", Outline::Diamond, oldAnchorGold, true, false},
+        {"cyan disc", Outline::Disc, cyan, false, true},
+        {"new: cyan diamond", Outline::Diamond, cyan, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto anchors = Measure(c.outline, c.colour);
+        ASSERT_EQ(anchors.size(), 1u) << c.look;
+        const std::vector<std::string> problems = BoardContrast::CompareAnchorsAndCoins(anchors, coins);
+        auto says = [&](const char* text) {
+            return std::any_of(problems.begin(), problems.end(),
+                               [&](const std::string& p) { return p.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(says("the anchors' colour"), c.colourAlike) << c.look;
+        EXPECT_EQ(says("the anchors' shape"), c.shapeAlike) << c.look;
+        BoardContrast::Report report;
+        report.figures = anchors;
+        report.looks = problems;
+        EXPECT_EQ(report.Passes(), !c.colourAlike && !c.shapeAlike) << c.look;
+    }
+    // A board without coins has nothing to tell apart.
+    EXPECT_TRUE(BoardContrast::CompareAnchorsAndCoins(Measure(Outline::Disc, gold), {}).empty());
 }
 
 }  // namespace
