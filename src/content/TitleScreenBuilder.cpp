@@ -41,19 +41,23 @@ using eng::Vector4;
 using eGameScene = GameFlowManager::eGameScene;
 
 eng::GameObject* BuildTitleLogo(eng::Transform* parent) {
-    eng::GameObject* logo = eng::UiBuilder::CreateElement("TitleLogo", parent, Vector2(640, 220));
-    Place(logo, {0.5f, 1}, {0.5f, 0.5f}, {0, -250});
+    // The tagline sits inside the ribbon: below it, it would lie over the board's far
+    // row, which the title shows behind its buttons.
+    eng::GameObject* logo = eng::UiBuilder::CreateElement("TitleLogo", parent, Vector2(640, 200));
+    Place(logo, {0.5f, 1}, {0.5f, 0.5f}, {0, -240});
     eng::Image* ribbon = eng::UiBuilder::CreateImage("Ribbon", logo->transform(),
-                                                     Sliced("Image/UI/panel_title", 40), Vector2(640, 170));
+                                                     Sliced("Image/UI/panel_title", 40), Vector2(640, 200));
     ribbon->SetRaycastTarget(false);
-    Label("Shadow", ribbon->transform(), "Railsketch", 96, Vector2(620, 150),
+    Label("Shadow", ribbon->transform(), "Railsketch", 96, Vector2(620, 130),
           Vector4(0.45f, 0.2f, 0.05f, 0.6f))
         ->rectTransform()
-        ->SetAnchoredPosition(Vector2(4, -6));
-    Label("Title", ribbon->transform(), "Railsketch", 96, Vector2(620, 150));
-    eng::Text* tagline = Label("Tagline", logo->transform(), "Draw the rails, guide the trains!", 32,
-                               Vector2(640, 50), kWhite);
-    Place(tagline, {0.5f, 0}, {0.5f, 1}, {0, 10});
+        ->SetAnchoredPosition(Vector2(4, 24));
+    Label("Title", ribbon->transform(), "Railsketch", 96, Vector2(620, 130))
+        ->rectTransform()
+        ->SetAnchoredPosition(Vector2(0, 30));
+    eng::Text* tagline = Label("Tagline", ribbon->transform(), "Draw the rails, guide the trains!", 30,
+                               Vector2(580, 44), Vector4(0.45f, 0.2f, 0.05f, 1));
+    tagline->rectTransform()->SetAnchoredPosition(Vector2(0, -58));
     return logo;
 }
 
