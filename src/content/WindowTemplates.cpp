@@ -286,8 +286,11 @@ eng::GameObject* BuildCreditWindow() {
 
 // A long text in a scroll view under a one-line note, and OK. The caller fills it.
 eng::GameObject* BuildDocumentWindow() {
-    constexpr Vector2 kSize{640, 1040};
+    // Lower and shorter than the other windows: the options' back button stays in view
+    // above its ribbon.
+    constexpr Vector2 kSize{640, 900};
     Frame frame = NewFrame(Id::Popup_Text_Document, kSize, "Document", kWindowAnim);
+    eng::RectTransform::Of(frame.content->gameObject())->SetAnchoredPosition({0, -60});
     auto* window = Attach<DocumentWindow>(frame);
     if (eng::Transform* title = frame.content->FindDeep("Title"))
         window->_TitleText = title->gameObject()->GetComponent<eng::Text>();
@@ -295,12 +298,20 @@ eng::GameObject* BuildDocumentWindow() {
         window->_TitleShadow = shadow->gameObject()->GetComponent<eng::Text>();
 
     eng::Text* note = Label("Note", frame.content, "", 24, {kSize.x - 90.0f, 64}, kHeading, true);
-    Place(note, {0.5f, 1.0f}, {0, -110});
+    Place(note, {0.5f, 1.0f}, {0, -102});
     window->_NoteText = note;
 
-    const Vector2 viewSize{kSize.x - 80.0f, kSize.y - 330.0f};
+    // The text scrolls inside a page of its own, set off from the panel, so that it
+    // visibly ends at the page's edge instead of passing under the note.
+    const Vector2 pageSize{kSize.x - 60.0f, kSize.y - 330.0f};
+    const float pageTop = -150.0f;
+    eng::Image* page =
+        eng::UiBuilder::CreateImage("Page", frame.content, nullptr, pageSize, {0.93f, 0.89f, 0.80f, 1.0f});
+    page->SetRaycastTarget(false);
+    Place(page, {0.5f, 1.0f}, {0, pageTop - pageSize.y * 0.5f});
+    const Vector2 viewSize{pageSize.x - 20.0f, pageSize.y - 16.0f};
     eng::GameObject* view = eng::UiBuilder::CreateElement("Viewport", frame.content, viewSize);
-    Place(view->GetComponent<eng::RectTransform>(), {0.5f, 1.0f}, {0, -150.0f - viewSize.y * 0.5f});
+    Place(view->GetComponent<eng::RectTransform>(), {0.5f, 1.0f}, {0, pageTop - pageSize.y * 0.5f});
     view->AddComponent<eng::RectMask2D>();
     eng::Image* hit = eng::UiBuilder::CreateImage("Touch", view->transform(), nullptr, {0, 0}, {1, 1, 1, 0.01f});
     hit->rectTransform()->StretchToParent();

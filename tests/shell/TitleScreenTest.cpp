@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/platform/ApplicationBackend.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "src/common/ConstDefine.h"
 #include "src/content/TitleScreenBuilder.h"
 #include "src/economy/CounterAnimController.h"
 #include "src/media/AudioManager.h"
@@ -17,8 +20,6 @@
 #include "src/shell/TitleSceneFlowManager.h"
 #include "src/shell/Window/DocumentWindow.h"
 #include "src/shell/Window/WindowSystem.h"
-#include "src/common/ConstDefine.h"
-#include "engine/platform/ApplicationBackend.h"
 #include "tests/shell/AppFixture.h"
 
 namespace {
@@ -422,6 +423,19 @@ struct DocumentCase {
 
 class DocumentTest : public TitleScreenTest, public ::testing::WithParamInterface<DocumentCase> {};
 
+// A piece's box on the screen: lower-left and upper-right corners in pixels.
+std::pair<eng::Vector2, eng::Vector2> ScreenBox(const eng::GameObject& object) {
+    const auto* rect = object.GetComponent<eng::RectTransform>();
+    eng::Vector2 lo(1e30f), hi(-1e30f);
+    for (const eng::Vector3& corner : rect->GetWorldCorners()) {
+        const eng::Vector2 p = eng::RectTransformUtility::WorldToScreenPoint(
+            eng::RectTransformUtility::EventCameraFor(*rect), corner);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi};
+}
+
 TEST_P(DocumentTest, TheBundledTextIsShownWhenThePageCannotBe) {
     const DocumentCase& c = GetParam();
     auto noBrowser = std::make_shared<NoBrowser>();
@@ -448,6 +462,15 @@ TEST_P(DocumentTest, TheBundledTextIsShownWhenThePageCannotBe) {
     EXPECT_NE(document->_NoteText->text().find(c.note), std::string::npos) << document->_NoteText->text();
     EXPECT_NE(document->_BodyText->text().find(c.body), std::string::npos);
     EXPECT_EQ(document->_TitleText->text(), c.terms ? "Terms of Use" : "Privacy Policy");
+    // The back button stays clear of the window and its ribbon, and the scrolled text
+    // keeps below the note.
+    const auto back = ScreenBox(*ui.backButton->gameObject());
+    for (const char* piece : {"Frame", "Header"}) {
+        const auto box = ScreenBox(*window->transform()->FindDeep(piece)->gameObject());
+        EXPECT_TRUE(box.second.y <= back.first.y || box.first.x >= back.second.x) << piece;
+    }
+    EXPECT_LE(ScreenBox(*window->transform()->FindDeep("Viewport")->gameObject()).second.y,
+              ScreenBox(*document->_NoteText->gameObject()).first.y);
     // The text is longer than its view: it scrolls, and starts at the top.
     const eng::RectTransform* content = document->_Scroll->content();
     EXPECT_GT(content->sizeDelta().y, document->_Scroll->viewport()->rect().height);
