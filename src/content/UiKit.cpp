@@ -142,7 +142,9 @@ eng::Button* TextButton(const std::string& name, eng::Transform* parent, const s
                         const std::string& look, eng::Vector2 size, int fontSize) {
     eng::Button* button =
         eng::UiBuilder::CreateButton(name, parent, "", size, Sliced("Image/UI/" + look, 44));
-    eng::Text* label = Label("Label", button->transform(), text, fontSize, size);
+    // White washes out on the light grey face; navy reads on it.
+    eng::Text* label =
+        Label("Label", button->transform(), text, fontSize, size, look == "button_grey" ? kInk : kWhite);
     label->rectTransform()->StretchToParent();
     label->rectTransform()->SetOffsetMin(eng::Vector2(16, 10));
     label->rectTransform()->SetOffsetMax(eng::Vector2(-16, -2));
