@@ -140,8 +140,7 @@ void BuildGeneralHint(eng::Transform* root) {
     auto* popGroup = popup->gameObject()->AddComponent<eng::CanvasGroup>();
     popGroup->SetAlpha(0.0f);
     popGroup->SetBlocksRaycasts(false);
-    eng::Text* text = Label("Text", popup->transform(), "Drag anchor to anchor\nto lay the rails", 30,
-                            Vector2(420, 80), kInk);
+    eng::Text* text = Label("Text", popup->transform(), TutorialCtrl::DrawWords, 30, Vector2(420, 80), kInk);
     Place(text, {0.5f, 1}, {0.5f, 1}, {0, -12});
 
     eng::Slider* line = eng::UiBuilder::CreateSlider("Line", root, Vector2(360, 22));

@@ -405,6 +405,9 @@ void MainGameManager::HideGameUI() {
 }
 
 void MainGameManager::ShowTutorial(int type) {
+    // Every area connected while drawing: a retry kept a drawing that lost.
+    if (_GameUIControl && m_cDrawAreaManager)
+        _GameUIControl->SetHintForKeptLines(m_cDrawAreaManager->AreAllConnected());
     if (_GameUIControl) _GameUIControl->ShowGuideTutorial(static_cast<GameUIControl::eTutorialType>(type));
 }
 

@@ -63,6 +63,11 @@ void GameUIControl::StartTrainCameraMoveEnd() {
     if (_RunCameraViewObj) _RunCameraViewObj->PlayAnim(ViewAnim::ShowScaleUp);
 }
 
+void GameUIControl::SetHintForKeptLines(bool kept) {
+    TutorialCtrl* tutorial = _TutorialCtr.Get();
+    if (tutorial && !tutorial->_ShowTutorialFlg()) tutorial->SetLinesKept(kept);
+}
+
 void GameUIControl::ShowGuideTutorial(eTutorialType type) {
     TutorialCtrl* tutorial = _TutorialCtr.Get();
     if (!tutorial || tutorial->_ShowTutorialFlg()) return;

@@ -36,6 +36,8 @@ public:
     // The trains have set off.
     void RunStart();
     void ShowGuideTutorial(eTutorialType type);
+    // Whether the general hint, when it next comes up, speaks of a kept drawing to change.
+    void SetHintForKeptLines(bool kept);
     void HideTutorial(eTutorialType type);
     bool IsShowHideTutorial() const;
     // The stage's idea card is up (or coming up): it is the drawing hint meanwhile.

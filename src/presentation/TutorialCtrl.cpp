@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "src/presentation/CameraControl.h"
 
 namespace {
@@ -50,7 +51,14 @@ void TutorialCtrl::InitSetting() {
     lineCanvasGroup = lineObj ? lineObj->GetComponent<eng::CanvasGroup>() : nullptr;
     popCanvasGroup = popObj ? popObj->GetComponent<eng::CanvasGroup>() : nullptr;
     line = lineObj ? lineObj->GetComponent<eng::Slider>() : nullptr;
+    eng::Transform* words = popObj ? popObj->transform()->Find("Text") : nullptr;
+    popText = words ? words->gameObject()->GetComponent<eng::Text>() : nullptr;
     initEnd_ = true;
+}
+
+void TutorialCtrl::SetLinesKept(bool kept) {
+    if (!initEnd_) InitSetting();
+    if (eng::Text* words = popText.Get()) words->SetText(kept ? RedrawWords : DrawWords);
 }
 
 void TutorialCtrl::AccGeneralStartTutorial() {

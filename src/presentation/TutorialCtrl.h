@@ -7,6 +7,7 @@
 namespace eng {
 class CanvasGroup;
 class Slider;
+class Text;
 }  // namespace eng
 
 // The drawing hint. The general one fades in a pop-up and a line that grows with
@@ -31,6 +32,7 @@ public:
     eng::Ref<eng::CanvasGroup> popCanvasGroup;
     eng::Ref<eng::CanvasGroup> lineCanvasGroup;
     eng::Ref<eng::Slider> line;
+    eng::Ref<eng::Text> popText;  // the pop-up's words
     bool _startFlg = false;
     float _length = 0.0f;
     float _acce = 0.0f;
@@ -47,6 +49,11 @@ public:
     void GeneralEndTutorial();
     void DedicatedStartTutorial(StageList stageList);
     void DedicatedEndTutorial();
+    // The general hint's words: how to draw, or, with a whole drawing kept on the board
+    // (a retry keeps the lines that lost), how to change it.
+    static constexpr const char* DrawWords = "Drag anchor to anchor\nto lay the rails";
+    static constexpr const char* RedrawWords = "Tap a line to take it back,\nthen lay it another way";
+    void SetLinesKept(bool kept);
 
     void Update() override;
 

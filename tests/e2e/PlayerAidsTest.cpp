@@ -7,11 +7,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/path/PathCart.h"
+#include "engine/ui/Text.h"
 #include "src/drawing/DrawAreaManager.h"
 #include "src/game/GameSceneManager.h"
 #include "src/game/StageHintManager.h"
 #include "src/media/AudioManager.h"
 #include "src/presentation/CrashCaption.h"
+#include "src/presentation/GameUIControl.h"
+#include "src/presentation/TutorialCtrl.h"
 #include "src/shell/Window/PauseWindowBase.h"
 #include "src/shell/Window/WindowSystem.h"
 #include "src/shell/Window/YesNoWindowBase.h"
@@ -135,6 +138,12 @@ TEST_F(PlayerAidsTest, ACollisionIsExplainedAndRetryKeepsTheLines) {
     // Nothing starts by itself on the kept lines.
     Step(120);
     EXPECT_EQ(Game()->m_ePhase, MainGameManager::PHASE::Draw);
+    // Left idle, the hint speaks of changing the kept lines, not of drawing from scratch.
+    const TutorialCtrl* hint = Game()->_GameUIControl->_TutorialCtr.Get();
+    ASSERT_NE(hint, nullptr);
+    Step(60);
+    ASSERT_TRUE(hint->_ShowTutorialFlg());
+    EXPECT_EQ(hint->popText->text(), TutorialCtrl::RedrawWords);
 
     // Each kept line still goes with a tap.
     for (const auto& [from, to] : drawn) {
@@ -163,7 +172,10 @@ TEST_F(PlayerAidsTest, ACollisionIsExplainedAndRetryKeepsTheLines) {
         Tap(ScreenOf(at));
         EXPECT_EQ(LinesOf(*area).size(), before - 1) << from << "-" << to;
     }
-    Step(30);
+    // With every line taken back it is drawing again.
+    Step(200);
+    ASSERT_TRUE(hint->_ShowTutorialFlg());
+    EXPECT_EQ(hint->popText->text(), TutorialCtrl::DrawWords);
     DrawSolution(15);
     EXPECT_TRUE(StepUntil(eGameScene::RESULT, 1500));
     EXPECT_EQ(Results()->WinLose_, Outcome::eWIN);
