@@ -54,12 +54,29 @@ void OptionManager::OnPushVibration() {
 
 void OptionManager::OnPushTermsofuse() {
     PlaySe(AudioManager::SEList::puyon1);
-    LegalDocuments::Open(LegalDocuments::Kind::TermsOfUse);
+    const LegalDocuments::Outcome shown = LegalDocuments::Open(LegalDocuments::Kind::TermsOfUse);
+    if (shown != LegalDocuments::Outcome::OpenedPage && shown != LegalDocuments::Outcome::NothingShown)
+        StandInForMenu();
 }
 
 void OptionManager::OnPushPrivacyPolicy() {
     PlaySe(AudioManager::SEList::puyon1);
-    LegalDocuments::Open(LegalDocuments::Kind::PrivacyPolicy);
+    const LegalDocuments::Outcome shown = LegalDocuments::Open(LegalDocuments::Kind::PrivacyPolicy);
+    if (shown != LegalDocuments::Outcome::OpenedPage && shown != LegalDocuments::Outcome::NothingShown)
+        StandInForMenu();
+}
+
+void OptionManager::StandInForMenu() {
+    Window::WindowSystem* windows = Window::WindowSystem::Instance();
+    Window::WindowBase* top = windows ? windows->GetCurrentTopWindow() : nullptr;
+    if (auto* window = top ? top->GetComponent<OKWindowBase>() : nullptr) {
+        eng::Ref<OptionManager> self(this);
+        // Closing the window comes back to the options it was opened from.
+        window->SetWindowCloseFunc([self] {
+            if (self) self->DispOptionContent(true);
+        });
+    }
+    DispOptionContent(false);
 }
 
 void OptionManager::OnPushCredit() {
@@ -70,15 +87,7 @@ void OptionManager::OnPushCredit() {
         return;
     }
     windows->WindowShow(Window::WindowSystem::eWindowListId::Popup_Text_Credit, false);
-    Window::WindowBase* top = windows->GetCurrentTopWindow();
-    if (auto* window = top ? top->GetComponent<OKWindowBase>() : nullptr) {
-        eng::Ref<OptionManager> self(this);
-        // Closing the credits comes back to the options they were opened from.
-        window->SetWindowCloseFunc([self] {
-            if (self) self->DispOptionContent(true);
-        });
-    }
-    DispOptionContent(false);
+    StandInForMenu();
     StartRoutine(ButtonLockRoutine());
 }
 

@@ -38,4 +38,8 @@ public:
     void DispOptionContent(bool dispFlag);
     eng::Routine ButtonLockRoutine();
     eng::Routine OptionEndAnim();
+
+private:
+    // The window just opened stands in for the menu, which comes back when its OK closes it.
+    void StandInForMenu();
 };

@@ -471,6 +471,8 @@ TEST_P(DocumentTest, TheBundledTextIsShownWhenThePageCannotBe) {
     }
     EXPECT_LE(ScreenBox(*window->transform()->FindDeep("Viewport")->gameObject()).second.y,
               ScreenBox(*document->_NoteText->gameObject()).first.y);
+    // The window stands in for the options menu, which would show round its edges.
+    EXPECT_FALSE(ui.option->_Option_Menu_BG->activeSelf());
     // The text is longer than its view: it scrolls, and starts at the top.
     const eng::RectTransform* content = document->_Scroll->content();
     EXPECT_GT(content->sizeDelta().y, document->_Scroll->viewport()->rect().height);
@@ -479,6 +481,7 @@ TEST_P(DocumentTest, TheBundledTextIsShownWhenThePageCannotBe) {
     Step(60);
     EXPECT_TRUE(Windows().CreateStorageWindowList().empty());
     EXPECT_EQ(Scene(), eGameScene::OPTION);
+    EXPECT_TRUE(ui.option->_Option_Menu_BG->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(
