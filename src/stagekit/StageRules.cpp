@@ -80,33 +80,24 @@ bool MistakePossible(const Facts& f, eStageIdea idea, std::string& needs) {
     }
 }
 
-}  // namespace
-
-std::vector<std::string> StageRules::Check(const std::vector<Facts>& stages, const std::vector<Card>& cards) {
-    std::vector<std::string> out;
-    Share(
-        stages, kCollisionsAfter, kCollisionsShare, "a collision",
-        [](const Facts& f) { return f.collisions > 0; }, out);
-    Share(
-        stages, kTimingAfter, kTimingShare, "a trap or a timed clear",
-        [](const Facts& f) { return f.traps > 0 || f.timed; }, out);
-
+void MedianReach(const std::vector<Facts>& stages, std::vector<std::string>& out) {
     std::vector<double> reach;
     for (const Facts& f : stages) {
         if (f.number > kReachAfter) reach.push_back(f.reach);
     }
-    if (!reach.empty()) {
-        std::sort(reach.begin(), reach.end());
-        const size_t n = reach.size();
-        const double median = n % 2 ? reach[n / 2] : 0.5 * (reach[n / 2 - 1] + reach[n / 2]);
-        if (median < kLeastReach) {
-            char text[160];
-            std::snprintf(text, sizeof text, "the median reach after stage %d is %.1f tiles (at least %.0f)",
-                          kReachAfter, median, kLeastReach);
-            out.emplace_back(text);
-        }
+    if (reach.empty()) return;
+    std::sort(reach.begin(), reach.end());
+    const size_t n = reach.size();
+    const double median = n % 2 ? reach[n / 2] : 0.5 * (reach[n / 2 - 1] + reach[n / 2]);
+    if (median < kLeastReach) {
+        char text[160];
+        std::snprintf(text, sizeof text, "the median reach after stage %d is %.1f tiles (at least %.0f)",
+                      kReachAfter, median, kLeastReach);
+        out.emplace_back(text);
     }
+}
 
+void TwoAnchorAreas(const std::vector<Facts>& stages, std::vector<std::string>& out) {
     for (const Facts& f : stages) {
         if (f.number <= kTwoAnchorsAfter) continue;
         for (const Vector2Int& cell : f.twoAnchorAreas) {
@@ -114,8 +105,11 @@ std::vector<std::string> StageRules::Check(const std::vector<Facts>& stages, con
                           std::to_string(cell.y) + " keeps only two anchors");
         }
     }
+}
 
-    for (const Card& card : cards) {
+void CardsComeBack(const std::vector<Facts>& stages, const std::vector<StageRules::Card>& cards,
+                   std::vector<std::string>& out) {
+    for (const StageRules::Card& card : cards) {
         const std::string idea(StageIdeas::Name(card.idea));
         int later = 0;
         bool soon = false;
@@ -137,13 +131,17 @@ std::vector<std::string> StageRules::Check(const std::vector<Facts>& stages, con
         if (own && !MistakePossible(*own, card.idea, needs))
             out.push_back(where + " warns of a mistake its board does not allow: it needs " + needs);
     }
+}
 
+void Blank(const std::vector<Facts>& stages, std::vector<std::string>& out) {
     for (const Facts& f : stages) {
         if (f.number > kBlankAfter && f.blank > kMostBlank + 1e-9)
             out.push_back(Name(f.number) + ": " + Percent(f.blank) + " of the board is blank (at most " +
                           Percent(kMostBlank) + ")");
     }
+}
 
+void GradeOrder(const std::vector<Facts>& stages, std::vector<std::string>& out) {
     std::vector<std::pair<int, int>> byScore;  // (score, stage)
     for (const Facts& f : stages) byScore.emplace_back(f.score, f.number);
     std::stable_sort(byScore.begin(), byScore.end());
@@ -153,6 +151,56 @@ std::vector<std::string> StageRules::Check(const std::vector<Facts>& stages, con
             out.push_back(Name(number) + " (score " + std::to_string(score) + ") ranks " +
                           std::to_string(rank + 1) + " by score, more than " + std::to_string(kOrderPlaces) +
                           " places from its number");
+    }
+}
+
+}  // namespace
+
+const std::vector<StageRules::Rule>& StageRules::All() {
+    static const std::vector<Rule> all{Rule::Collisions,     Rule::TrapsOrTiming, Rule::Reach,
+                                       Rule::TwoAnchorAreas, Rule::Cards,         Rule::Blank,
+                                       Rule::GradeOrder};
+    return all;
+}
+
+std::vector<std::string> StageRules::Check(const std::vector<Facts>& stages, const std::vector<Card>& cards) {
+    std::vector<std::string> out;
+    for (const Rule rule : All()) {
+        std::vector<std::string> lines = Check(stages, cards, rule);
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
+    return out;
+}
+
+std::vector<std::string> StageRules::Check(const std::vector<Facts>& stages, const std::vector<Card>& cards,
+                                           Rule rule) {
+    std::vector<std::string> out;
+    switch (rule) {
+        case Rule::Collisions:
+            Share(
+                stages, kCollisionsAfter, kCollisionsShare, "a collision",
+                [](const Facts& f) { return f.collisions > 0; }, out);
+            break;
+        case Rule::TrapsOrTiming:
+            Share(
+                stages, kTimingAfter, kTimingShare, "a trap or a timed clear",
+                [](const Facts& f) { return f.traps > 0 || f.timed; }, out);
+            break;
+        case Rule::Reach:
+            MedianReach(stages, out);
+            break;
+        case Rule::TwoAnchorAreas:
+            TwoAnchorAreas(stages, out);
+            break;
+        case Rule::Cards:
+            CardsComeBack(stages, cards, out);
+            break;
+        case Rule::Blank:
+            Blank(stages, out);
+            break;
+        case Rule::GradeOrder:
+            GradeOrder(stages, out);
+            break;
     }
     return out;
 }

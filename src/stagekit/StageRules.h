@@ -40,9 +40,16 @@ public:
         eStageIdea idea = eStageIdea::TwoTrains;
     };
 
+    // The rules above, in that order.
+    enum class Rule { Collisions, TrapsOrTiming, Reach, TwoAnchorAreas, Cards, Blank, GradeOrder };
+    static const std::vector<Rule>& All();
+
     // One line per broken rule, naming the stages concerned; empty when every rule holds.
     // `stages` holds stage 1, 2, ... in order.
     static std::vector<std::string> Check(const std::vector<Facts>& stages, const std::vector<Card>& cards);
+    // The lines of one rule alone.
+    static std::vector<std::string> Check(const std::vector<Facts>& stages, const std::vector<Card>& cards,
+                                          Rule rule);
 
     // The facts of stage `number`: its grade and its map. Nullopt with `error` set when it
     // cannot be graded or read.
