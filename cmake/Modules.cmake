@@ -16,7 +16,7 @@ endfunction()
 
 # One test program per test folder, discovered into CTest with a label.
 function(railsketch_tests name dir)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -30,6 +30,6 @@ function(railsketch_tests name dir)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     NO_PRETTY_VALUES
-    PROPERTIES LABELS ${ARG_LABEL}
+    PROPERTIES LABELS ${ARG_LABEL} ${ARG_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()

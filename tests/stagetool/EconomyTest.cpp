@@ -106,6 +106,50 @@ INSTANTIATE_TEST_SUITE_P(
                              "is never drawn"}),
     [](const testing::TestParamInfo<Breakage>& info) { return std::string(info.param.name); });
 
+// The shipped stages and tables keep the pacing rules, one kind at a time, so a break
+// names what to mend.
+struct PacingKind {
+    const char* name;
+    std::vector<const char*> marks;  // a problem line of this kind holds one of these
+};
+
+void PrintTo(const PacingKind& k, std::ostream* os) { *os << k.name; }
+
+class ShippedPacing : public testing::TestWithParam<PacingKind> {};
+
+TEST_P(ShippedPacing, Holds) {
+    const EconomyModel::Inputs& inputs = Shipped();
+    ASSERT_FALSE(inputs.stages.empty());
+    const Runs runs = Play(inputs);
+    std::string broken;
+    for (const std::string& line : EconomyModel::PacingProblems(inputs, runs.plain, runs.ads)) {
+        for (const char* mark : GetParam().marks)
+            if (line.find(mark) != std::string::npos) {
+                broken += line + "\n";
+                break;
+            }
+    }
+    EXPECT_EQ(broken, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShippedPacing,
+                         testing::Values(PacingKind{"NewThingsWithoutAds", {"without ads"}},
+                                         PacingKind{"NewThingsWithAds", {"with ads"}},
+                                         PacingKind{"LotterySpacing", {"no lottery", "lotteries after"}},
+                                         PacingKind{"LotteryCardWorth", {"a lottery card pays"}},
+                                         PacingKind{"GrandPrize", {"grand prize"}}),
+                         [](const testing::TestParamInfo<PacingKind>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Every prize, multiplier, box row, pick-up and skin is reached by some player.
+TEST(ShippedEconomy, NothingOutOfReach) {
+    const EconomyModel::Inputs& inputs = Shipped();
+    ASSERT_FALSE(inputs.stages.empty());
+    const Runs runs = Play(inputs);
+    EXPECT_EQ(Joined(EconomyModel::Unreached(inputs, runs.plain, runs.ads)), "");
+}
+
 TEST(EconomyCommand, PrintsEachSkinsStageAndRefusesBadCounts) {
     const auto run = stagetool_test::RunTool("economy --players 300");
     // 1 when the shipped stages break a pacing rule; either way the table is printed.
