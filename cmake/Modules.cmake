@@ -14,7 +14,8 @@ function(railsketch_module name dir)
   endif()
 endfunction()
 
-# One test program per test folder, discovered into CTest with a label.
+# One test program per test folder, discovered into CTest with a label; the target
+# test_programs (tests/CMakeLists.txt) builds them all.
 function(railsketch_tests name dir)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -22,6 +23,7 @@ function(railsketch_tests name dir)
     return()
   endif()
   add_executable(${name} ${sources})
+  add_dependencies(test_programs ${name})
   railsketch_absolute_file_paths(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} railsketch_testsupport GTest::gtest_main GTest::gmock)
   if(NOT ARG_LABEL)

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "tests/board/BoardTestKit.h"
-#include "tests/support/StageFixture.h"
+#include "tests/support/SweptStages.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ TEST_P(ShippedStageTest, TheWinningDrawingBringsEveryTrainToItsGoal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageTest, ::testing::Range(1, test::ShippedStageCount() + 1),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageTest, ::testing::ValuesIn(test::SweptTableStages()),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "src/trains/TrainManager.h"
 #include "src/presentation/TrainStartArrowData.h"
 #include "tests/support/StageFixture.h"
+#include "tests/support/SweptStages.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_P(ShippedStageRun, EveryDesignedLineCarriesATrain) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageRun, ::testing::Range(1, test::ShippedStageCount() + 1),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageRun, ::testing::ValuesIn(test::SweptTableStages()),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 // A copy of the shipped assets in which a test may change a stage.

@@ -17,7 +17,7 @@
 #include "src/stagekit/StageSimulator.h"
 #include "src/stagekit/StageSolver.h"
 #include "tests/stagetool/StageToolKit.h"
-#include "tests/support/StageFixture.h"
+#include "tests/support/SweptStages.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -198,7 +198,7 @@ TEST_P(ShippedStageGrade, NoClearLeavesALineIdle) {
     EXPECT_EQ(lines[0].substr(idle + 6), "0") << lines[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageGrade, ::testing::Range(1, test::ShippedStageCount() + 1),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageGrade, ::testing::ValuesIn(test::SweptTableStages()),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 TEST(GradeCommand, RefusesWhatItCannotGrade) {

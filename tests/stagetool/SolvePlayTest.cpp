@@ -12,7 +12,7 @@
 #include "src/trains/TrainManager.h"
 #include "tests/stagetool/StageToolKit.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/StageFixture.h"
+#include "tests/support/SweptStages.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_P(ShippedStageSolve, CannotBeClearedWithoutLines) {
     eng::Log::SetEchoToStderr(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageSolve, ::testing::Range(1, test::ShippedStageCount() + 1),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageSolve, ::testing::ValuesIn(test::SweptTableStages()),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 TEST(SolveCommand, ReportsAStageWithoutASolution) {

@@ -66,6 +66,20 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     return text.str();
 }
 
+// A copy of the shipped assets under `to` whose StageJson/ holds only `stages` (names
+// like "Stage05"), for what a tool does over every map of a folder.
+inline std::filesystem::path AssetsWithStages(const std::filesystem::path& to,
+                                              const std::vector<std::string>& stages) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to / "StageJson");
+    for (const char* folder : {"Anim", "Image", "Prefabs", "Settings", "Tables", "Tiles"})
+        fs::copy(ShippedAssets() / folder, to / folder, fs::copy_options::recursive);
+    for (const std::string& stage : stages)
+        fs::copy_file(ShippedAssets() / "StageJson" / (stage + ".json"),
+                      to / "StageJson" / (stage + ".json"));
+    return to;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
