@@ -26,6 +26,14 @@ function(railsketch_tests name dir)
   add_dependencies(test_programs ${name})
   railsketch_absolute_file_paths(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} railsketch_testsupport GTest::gtest_main GTest::gmock)
+  # The test sources are half of all compiling, and optimising them buys little: the
+  # tests spend their time in the game's libraries, which keep the build type's level.
+  # Under the sanitizers, whose checks double the cost of optimising, not at all.
+  if(RAILSKETCH_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  elseif(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
