@@ -7,6 +7,7 @@
 #include "src/stagekit/ScratchAssets.h"
 #include "src/stagekit/StageSolver.h"
 #include "tests/support/StageFixture.h"
+#include "tests/support/SweptStages.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_P(ShippedStageCode, RoundTripsAndVerifies) {
     eng::Log::SetEchoToStderr(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageCode, ::testing::Range(1, test::ShippedStageCount() + 1),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageCode, ::testing::ValuesIn(test::SweptTableStages()),
                          [](const auto& info) { return StageManager::StageName(info.param); });
 
 TEST(ShareCodeTest, AFullBoardWithFourTrainsFitsInFifteenHundredCharacters) {
