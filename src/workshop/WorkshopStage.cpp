@@ -1,8 +1,10 @@
 #include "src/workshop/WorkshopStage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "src/board/MapDataToJson.h"
 #include "src/board/StageManager.h"
@@ -285,6 +287,25 @@ bool WorkshopStage::ToggleItem(std::vector<FieldItemLayoutBuilder::Item>& items,
 bool WorkshopStage::ToggleCoin(Vector2Int cell) { return ToggleItem(stage_.items.coins, cell); }
 bool WorkshopStage::ToggleTicket(Vector2Int cell) { return ToggleItem(stage_.items.scratch, cell); }
 
+namespace {
+
+// The tile a validator message names as "column C, row R", if it names one.
+std::optional<Vector2Int> CellNamedIn(std::string_view text) {
+    constexpr std::string_view kColumn = "column ", kRow = ", row ";
+    for (size_t at = text.find(kColumn); at != std::string_view::npos; at = text.find(kColumn, at + 1)) {
+        const char* end = text.data() + text.size();
+        int column = 0, row = 0;
+        const auto c = std::from_chars(text.data() + at + kColumn.size(), end, column);
+        if (c.ec != std::errc() || std::string_view(c.ptr, end - c.ptr).substr(0, kRow.size()) != kRow)
+            continue;
+        const auto r = std::from_chars(c.ptr + kRow.size(), end, row);
+        if (r.ec == std::errc()) return Vector2Int(column, row);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<WorkshopStage::Problem> WorkshopStage::Problems(ShareCode::Verifier& verifier) const {
     std::vector<std::string> texts;
     try {
@@ -295,13 +316,10 @@ std::vector<WorkshopStage::Problem> WorkshopStage::Problems(ShareCode::Verifier&
     } catch (const std::exception& e) {
         texts = {std::string("the stage cannot be checked: ") + e.what()};
     }
-    static const std::regex cellWords(R"(column (\d+), row (\d+))");
     std::vector<Problem> problems;
     for (std::string& text : texts) {
         Problem problem;
-        std::smatch m;
-        if (std::regex_search(text, m, cellWords))
-            problem.cell = Vector2Int(std::stoi(m[1].str()), std::stoi(m[2].str()));
+        problem.cell = CellNamedIn(text);
         problem.text = std::move(text);
         problems.push_back(std::move(problem));
     }
